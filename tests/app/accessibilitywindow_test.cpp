@@ -12,12 +12,16 @@
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/coursecolor.h"
+#include "platform/localfilewrapper.h"
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
+#include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QAccessible>
@@ -110,6 +114,8 @@ protected:
     }
     ~AccessibilityWindow() override
     {
+        // The window moves its keys once more as it goes, after the test's own variables.
+        QObject::disconnect(m_following);
         // A page left during the test waits for its deferred deletion, which reads the services:
         // it goes before they do, not in the next test's event loop.
         window.reset();
@@ -118,6 +124,20 @@ protected:
     }
 
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
+
+    // Keeps `reported` on what Qt reports at each move of the keys: the element of the item that
+    // takes them, or of the nearest item around it that is one.
+    void FollowReportedFocus(QAccessibleInterface*& reported)
+    {
+        m_following = QObject::connect(
+            window->Window(), &QQuickWindow::activeFocusItemChanged, window->Window(), [&reported, this] {
+                reported = nullptr;
+                for (QQuickItem* item = window->Window()->activeFocusItem();
+                     item != nullptr && reported == nullptr; item = item->parentItem()) {
+                    reported = QAccessible::queryAccessibleInterface(item);
+                }
+            });
+    }
 
     // Where an item lies: its QML type and object name, up to the page.
     static QString PathOf(QObject* object)
@@ -188,12 +208,17 @@ protected:
                             actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
                     << "\"" << name.toStdString() << "\" cannot be pressed on " << where;
             }
-            // A box tells the entry it shows: by its name, or, named by its label, by its description.
+            // A box tells the entry it shows: by its name, or, named by its label, by its description;
+            // a box of glyphs tells it in words.
             if (role == QAccessible::ComboBox && node->object() != nullptr) {
                 const QString shown = node->object()->property("displayText").toString();
-                EXPECT_TRUE(shown.isEmpty() || name == shown || node->text(QAccessible::Description) == shown)
+                const QString told = node->text(QAccessible::Description);
+                EXPECT_TRUE(shown.isEmpty() || name == shown || told == shown ||
+                            (IsGlyph(shown) && !told.trimmed().isEmpty() && !IsGlyph(told)))
                     << "the box \"" << name.toStdString() << "\" does not tell its entry \""
                     << shown.toStdString() << "\" on " << where;
+                EXPECT_FALSE(IsGlyph(told))
+                    << "the box \"" << name.toStdString() << "\" tells a glyph on " << where;
             }
             EXPECT_FALSE(m_foreign.contains(name) && !DataTexts().contains(name))
                 << "\"" << name.toStdString() << "\" is not " << m_language.toStdString() << " on " << where;
@@ -271,10 +296,16 @@ protected:
     }
 
     // Taps that do nothing a teacher asks for: the scrim under a dialog swallows them, a tap on
-    // the week's empty grid drops the selection, and the scrim beside the open pane closes it as
-    // the bar's navigation button does.
+    // the week's empty grid drops the selection, the scrim beside the open pane closes it as the
+    // bar's navigation button does, and the backup card counts taps that open the debug tab.
     static bool Exempt(QQuickItem* item)
     {
+        // The backup card's hidden taps, which open the debug tab, are no control a teacher meets.
+        for (const QObject* child : item->children()) {
+            if (child->objectName() == u"SecretTaps"_s) {
+                return true;
+            }
+        }
         const QQuickItem* parent = item->parentItem();
         const QQuickItem* grandparent = parent != nullptr ? parent->parentItem() : nullptr;
         return (parent != nullptr &&
@@ -371,6 +402,27 @@ protected:
         Settle();
     }
 
+    // Shows the page and, for an entry of the page's add menu, the dialog the entry opens.
+    void ShowPageOrItsAddDialog(const QString& page, const QString& entry)
+    {
+        ShowPage(page);
+        CloseHolidaysQuestion();
+        if (!entry.isEmpty()) {
+            Click(WaitForNamed(u"AddButton"_s));
+            Click(WaitForText(entry, "QQuickMenuItem"));
+            ASSERT_TRUE(WaitForDialogs(1));
+        }
+    }
+
+    // Closes the dialog ShowPageOrItsAddDialog opened for an entry.
+    void CloseAddDialog(const QString& entry)
+    {
+        if (!entry.isEmpty()) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
+    }
+
     // The schedule asks a German teacher once whether to bring in the holidays; the question closes
     // before the test goes on under it.
     void CloseHolidaysQuestion()
@@ -387,6 +439,77 @@ protected:
         return qobject_cast<CourseAppointmentViewModel*>(Navigation().CurrentViewModel());
     }
 
+    // A test at the lesson in the course's first category for every student of the course, none of
+    // them graded yet; the students' ids, or nothing when it could not be added.
+    std::optional<QList<int>> AddUngradedTest(const Course& course, int lessonId)
+    {
+        int category = 0;
+        for (const GradingCriteria& node : Data().GetGradingCriterias(course)) {
+            if (category == 0 && node.isCategory && node.gradingcriteriaFK.has_value()) {
+                category = node.id;
+            }
+        }
+        QList<int> ids;
+        for (const Student& student : Data().GetStudents(course.id)) {
+            ids << student.id;
+        }
+        const bool added = test::WaitFor(provider.GetRequiredService<ICommandService>().AddNewGrade(
+                                             category, lessonId, ids, course.id, u"Test"_s, false, -1, 0, 1))
+                               .has_value();
+        return added ? std::optional<QList<int>>(ids) : std::nullopt;
+    }
+
+    // Opens the first lesson of the agenda that takes place, with a test in it for every student of
+    // its course, none graded yet, and everyone seated; `ids` are the students'.
+    void OpenAgendaLessonWithAnUngradedTest(QList<int>& ids)
+    {
+        QQuickItem* entry = WaitFor([](QQuickItem* item) {
+            auto* agenda = qvariant_cast<AgendaItemAppointmentViewModel*>(item->property("entry"));
+            return agenda != nullptr && agenda->Appointment()->IsCourseAppointment() &&
+                   !agenda->Appointment()->IsCanceled();
+        });
+        ASSERT_NE(entry, nullptr);
+        // A test at the lesson for all its students, so that the grading tab lists them.
+        const Appointment lesson = qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
+                                       ->Appointment()
+                                       ->Appointment();
+        ASSERT_TRUE(lesson.courseFK.has_value());
+        std::optional<Course> course;
+        for (const Course& c : Data().GetCourses(false, false)) {
+            if (c.id == *lesson.courseFK) {
+                course = c;
+            }
+        }
+        ASSERT_TRUE(course.has_value());
+        const std::optional<QList<int>> added = AddUngradedTest(*course, lesson.id);
+        ASSERT_TRUE(added.has_value());
+        ids = *added;
+        // And everyone on the seating plan, so that the tabs show their students' tiles.
+        SeatEveryone(course->id);
+        qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
+            ->Appointment()
+            ->ShowAppointmentCommand()
+            ->execute(QVariant());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
+        ASSERT_NE(WaitForNamed(u"AttendancesList"_s), nullptr);
+    }
+
+    // Every member of the course on a seat, six to a row.
+    void SeatEveryone(int courseId)
+    {
+        QList<std::optional<Seat>> seats;
+        for (const CourseMembership& membership : Data().GetCourseMemberships(courseId)) {
+            Seat seat;
+            seat.courseMembershipFK = membership.id;
+            seat.column = static_cast<int>(seats.size()) % 6;
+            seat.row = static_cast<int>(seats.size()) / 6;
+            seats.append(seat);
+        }
+        Data().UpdateSeatingPlan(courseId, seats);
+    }
+
+    QMetaObject::Connection m_following;
     QString m_language;
     QSet<QString> m_foreign;
     QSet<QString> m_dataTexts;
@@ -1030,16 +1153,8 @@ TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
          Resources::Lesson()},
     };
     StartUp(QSize(1280, 800));
-    // What Qt reports at each move of the keys: the element of the item that takes them, or of the
-    // nearest item around it that is one.
     QAccessibleInterface* reported = nullptr;
-    QObject::connect(window->Window(), &QQuickWindow::activeFocusItemChanged, window->Window(), [&] {
-        reported = nullptr;
-        for (QQuickItem* item = window->Window()->activeFocusItem(); item != nullptr && reported == nullptr;
-             item = item->parentItem()) {
-            reported = QAccessible::queryAccessibleInterface(item);
-        }
-    });
+    FollowReportedFocus(reported);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener.toStdString() + " on " + c.page.toStdString());
         ShowPage(c.page);
@@ -1140,13 +1255,7 @@ TEST_P(AccessibilityWindow, NamesEachBoxByItsLabelAndTellsItsEntry)
     StartUp(QSize(1280, 800));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page.toStdString() + " " + c.entry.toStdString());
-        ShowPage(c.page);
-        CloseHolidaysQuestion();
-        if (!c.entry.isEmpty()) {
-            Click(WaitForNamed(u"AddButton"_s));
-            Click(WaitForText(c.entry, "QQuickMenuItem"));
-            ASSERT_TRUE(WaitForDialogs(1));
-        }
+        ASSERT_NO_FATAL_FAILURE(ShowPageOrItsAddDialog(c.page, c.entry));
         for (const auto& [objectName, label] : c.boxes) {
             SCOPED_TRACE(objectName.toStdString());
             QQuickItem* box = WaitForNamed(objectName);
@@ -1160,10 +1269,7 @@ TEST_P(AccessibilityWindow, NamesEachBoxByItsLabelAndTellsItsEntry)
             EXPECT_FALSE(shown.isEmpty());
             EXPECT_EQ(element->text(QAccessible::Description), shown);
         }
-        if (!c.entry.isEmpty()) {
-            QTest::keyClick(window->Window(), Qt::Key_Escape);
-            ASSERT_TRUE(WaitForNoDialog(5000));
-        }
+        ASSERT_NO_FATAL_FAILURE(CloseAddDialog(c.entry));
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
@@ -1205,54 +1311,8 @@ TEST_P(AccessibilityWindow, NamesEachCourseColourByItsColour)
 TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
 {
     StartUp(QSize(1280, 800));
-    QQuickItem* entry = WaitFor([](QQuickItem* item) {
-        auto* agenda = qvariant_cast<AgendaItemAppointmentViewModel*>(item->property("entry"));
-        return agenda != nullptr && agenda->Appointment()->IsCourseAppointment() &&
-               !agenda->Appointment()->IsCanceled();
-    });
-    ASSERT_NE(entry, nullptr);
-    // A test at the lesson for all its students, so that the grading tab lists them.
-    const Appointment lesson = qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
-                                   ->Appointment()
-                                   ->Appointment();
-    ASSERT_TRUE(lesson.courseFK.has_value());
-    std::optional<Course> course;
-    for (const Course& c : Data().GetCourses(false, false)) {
-        if (c.id == *lesson.courseFK) {
-            course = c;
-        }
-    }
-    ASSERT_TRUE(course.has_value());
-    int category = 0;
-    for (const GradingCriteria& node : Data().GetGradingCriterias(*course)) {
-        if (category == 0 && node.isCategory && node.gradingcriteriaFK.has_value()) {
-            category = node.id;
-        }
-    }
     QList<int> ids;
-    for (const Student& student : Data().GetStudents(course->id)) {
-        ids << student.id;
-    }
-    ASSERT_TRUE(test::WaitFor(provider.GetRequiredService<ICommandService>().AddNewGrade(
-                                  category, lesson.id, ids, course->id, u"Test"_s, false, -1, 0, 1))
-                    .has_value());
-    // And everyone on the seating plan, so that the tabs show their students' tiles.
-    QList<std::optional<Seat>> seats;
-    for (const CourseMembership& membership : Data().GetCourseMemberships(course->id)) {
-        Seat seat;
-        seat.courseMembershipFK = membership.id;
-        seat.column = static_cast<int>(seats.size()) % 6;
-        seat.row = static_cast<int>(seats.size()) / 6;
-        seats.append(seat);
-    }
-    Data().UpdateSeatingPlan(course->id, seats);
-    qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
-        ->Appointment()
-        ->ShowAppointmentCommand()
-        ->execute(QVariant());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
-    ASSERT_NE(WaitForNamed(u"AttendancesList"_s), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenAgendaLessonWithAnUngradedTest(ids));
     Settle();
     CheckTree(u"lesson, attendance"_s);
 
@@ -1524,6 +1584,365 @@ TEST_P(AccessibilityWindow, NamesEveryControlOfTheStudentCoursesScheduleAndSetti
     CheckTree(u"settings"_s);
     ShowPage(u"Views.OptionsView"_s);
     CheckTree(u"options"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A student not graded yet: the grade button of the lesson's grading tab (in the list and on the
+// seating plan) and of the student's grades on the students page is named as a grade and tells the
+// grade beside its name, "Not graded yet" for none, the student's card or tile says so too, and so
+// does the grade chooser's choice of no grade; the buttons and that choice were named "-" and the
+// cards "Lena Hausmann, -".
+TEST_P(AccessibilityWindow, NamesEachGradeButtonAsAGradeAndSaysWhenThereIsNone)
+{
+    StartUp(QSize(1280, 800));
+    QList<int> ids;
+    ASSERT_NO_FATAL_FAILURE(OpenAgendaLessonWithAnUngradedTest(ids));
+    Settle();
+    QQuickItem* grading = Named(u"GradingTab"_s);
+    ASSERT_NE(grading, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([grading] { return grading->isEnabled(); }, 5000));
+    Click(grading);
+    ASSERT_NE(WaitForNamed(u"GradesView"_s), nullptr);
+    ASSERT_NE(WaitForNamed(u"StudentGradeButton"_s), nullptr);
+
+    const auto readButtons = [this](const QString& objectName) {
+        Settle();
+        int read = 0;
+        FindIf([&](QQuickItem* item) {
+            if (item->objectName() != objectName || !item->isVisible()) {
+                return false;
+            }
+            ++read;
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            EXPECT_NE(element, nullptr);
+            if (element == nullptr) {
+                return false;
+            }
+            const QString shown = item->property("text").toString();
+            const QString told = shown == Resources::NotGradedYet() ? Resources::NotGradedYetSpoken() : shown;
+            EXPECT_EQ(element->text(QAccessible::Name), Resources::Grade())
+                << "shown \"" << shown.toStdString() << "\"";
+            EXPECT_EQ(element->text(QAccessible::Description), told);
+            return false;
+        });
+        return read;
+    };
+    const auto cardsSayNotGraded = [this](const char* where) {
+        int cards = 0;
+        FindIf([&](QQuickItem* item) {
+            auto* row = qvariant_cast<StudentInCourseAppointmentGradeViewModel*>(item->property("row"));
+            if (row == nullptr || !item->isVisible() || item->inherits("QQuickAbstractButton")) {
+                return false;
+            }
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            if (element == nullptr || element->role() != QAccessible::Button) {
+                return false;
+            }
+            ++cards;
+            EXPECT_EQ(element->text(QAccessible::Name),
+                      row->StudentVM()->DisplayName() + u", "_s + Resources::NotGradedYetSpoken())
+                << where;
+            return false;
+        });
+        return cards;
+    };
+    EXPECT_EQ(readButtons(u"StudentGradeButton"_s), ids.size()) << "in the list";
+    EXPECT_EQ(cardsSayNotGraded("in the list"), ids.size());
+    // The grade chooser's choice of no grade is told in words as well.
+    Click(Named(u"StudentGradeButton"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* none = WaitFor([](QQuickItem* item) {
+        return item->objectName() == u"GradeButton"_s &&
+               item->property("text").toString() == Resources::NotGradedYet();
+    });
+    ASSERT_NE(none, nullptr);
+    QAccessibleInterface* noneElement = QAccessible::queryAccessibleInterface(none);
+    ASSERT_NE(noneElement, nullptr);
+    EXPECT_EQ(noneElement->text(QAccessible::Name), Resources::NotGradedYetSpoken());
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    Click(Named(u"SeatingPlanToggle"_s));
+    ASSERT_NE(WaitForNamed(u"SeatingPlanScrollViewer"_s), nullptr);
+    EXPECT_EQ(readButtons(u"StudentGradeButton"_s), ids.size()) << "on the seating plan";
+    EXPECT_EQ(cardsSayNotGraded("on the seating plan"), ids.size());
+    Click(Named(u"SeatingPlanToggle"_s));
+
+    // The student's grades beside the list of students: the course's categories, the new test's
+    // one without a grade.
+    Navigation().NavigateToStudent(ids.front());
+    ASSERT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
+    ASSERT_NE(WaitForNamed(u"StudentDetailGradeButton"_s), nullptr);
+    EXPECT_GT(readButtons(u"StudentDetailGradeButton"_s), 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The icon box of a reusable remark is named by what it chooses, tells the chosen icon in words,
+// and its open list names each icon in words: box and entries were read as the icon font's
+// characters.
+TEST_P(AccessibilityWindow, NamesTheRemarkIconBoxAndItsIconsInWords)
+{
+    StartUp(QSize(1280, 800));
+    ShowPage(u"Views.SettingsView"_s);
+    Click(WaitForNamed(u"RemarksTab"_s));
+    // The demo school has no reusable remark: one is added under the name the dialog suggests.
+    Click(WaitForNamed(u"AddButton"_s, Named(u"ReusableRemarksView"_s)));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    QQuickItem* box = WaitForNamed(u"RemarkIconBox"_s);
+    ASSERT_NE(box, nullptr);
+    CheckTree(u"reusable remarks"_s);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::ComboBox);
+    EXPECT_EQ(element->text(QAccessible::Name), Resources::RemarkStatusIcon());
+    const QString told = element->text(QAccessible::Description);
+    EXPECT_FALSE(told.isEmpty() || IsGlyph(told))
+        << "the chosen icon told as \"" << told.toStdString() << "\"";
+
+    Click(box);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [box] { return box->property("popup").value<QObject*>()->property("opened").toBool(); }, 5000));
+    QSet<QString> names;
+    for (QAccessibleInterface* node : CheckTree(u"remark icons"_s)) {
+        if (node->object() != nullptr && node->object()->inherits("QQuickItemDelegate")) {
+            names.insert(node->text(QAccessible::Name));
+        }
+    }
+    EXPECT_GT(names.size(), 1);
+    EXPECT_TRUE(names.contains(told)) << told.toStdString();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Each date and time field is named by the label that stands by it, or, without one, by what it
+// holds, and tells its date or time as its description: a reader heard "21.12.2026, button" and
+// "08:00, button" without knowing which date or time it was.
+TEST_P(AccessibilityWindow, NamesEachDateAndTimeFieldByWhatItHoldsAndTellsItsValue)
+{
+    struct Case
+    {
+        QString page;
+        QString entry; // the entry of the page's add menu that opens a dialog, or empty
+        int fields;    // how many date and time fields show at least
+    };
+    const QList<Case> cases = {
+        {u"Views.ScheduleView"_s, {}, 1},
+        {u"Views.ScheduleView"_s, Resources::Lesson(), 2},
+        {u"Views.ScheduleView"_s, Resources::Appointment(), 1},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.toStdString() + " " + c.entry.toStdString());
+        ASSERT_NO_FATAL_FAILURE(ShowPageOrItsAddDialog(c.page, c.entry));
+        Settle();
+        int fields = 0;
+        FindIf([&](QQuickItem* item) {
+            const QString type = QString::fromLatin1(item->metaObject()->className());
+            if (!(type.startsWith(u"DatePicker"_s) || type.startsWith(u"TimePicker"_s)) ||
+                !item->isVisible()) {
+                return false;
+            }
+            // Within an open dialog only the dialog's fields: the page's lie under its scrim.
+            if (!c.entry.isEmpty() && item->objectName() == u"ScheduleDatePicker"_s) {
+                return false;
+            }
+            ++fields;
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            EXPECT_NE(element, nullptr);
+            if (element == nullptr) {
+                return false;
+            }
+            const QString value = item->property("text").toString();
+            const QString name = element->text(QAccessible::Name);
+            const std::string where = PathOf(item).toStdString();
+            EXPECT_FALSE(name.isEmpty()) << where;
+            EXPECT_NE(name, value) << "named by its value on " << where;
+            EXPECT_EQ(element->text(QAccessible::Description), value) << where;
+            return false;
+        });
+        EXPECT_GE(fields, c.fields);
+        ASSERT_NO_FATAL_FAILURE(CloseAddDialog(c.entry));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The seating-plan editor opens with the keys on its first student still to be seated, or on its
+// first seat when everyone has one, and reports that control focused, as a dialog opens on its
+// first field: the page itself, no element, held the keys, and a reader heard nothing until Tab.
+TEST_P(AccessibilityWindow, OpensTheSeatingPlanEditorWithTheKeysOnItsFirstControl)
+{
+    StartUp(QSize(1280, 800));
+    std::optional<Course> course;
+    std::optional<Appointment> lesson;
+    ASSERT_TRUE(FindCourseWithALesson(course, lesson));
+    QAccessibleInterface* reported = nullptr;
+    FollowReportedFocus(reported);
+    for (const bool seated : {false, true}) {
+        SCOPED_TRACE(seated ? "everyone seated" : "nobody seated");
+        if (seated) {
+            SeatEveryone(course->id);
+        } else {
+            Data().UpdateSeatingPlan(course->id, {});
+        }
+        test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
+                                                    u"%1___%2"_s.arg(course->id).arg(lesson->id)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
+        if (!Settings().ShowSeatingPlan()) {
+            Click(WaitForNamed(u"SeatingPlanToggle"_s));
+        }
+        Click(WaitForNamed(u"EditSeatingPlanButton"_s));
+        EditSeatingPlanViewModel* editor = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                editor = qobject_cast<EditSeatingPlanViewModel*>(Navigation().CurrentViewModel());
+                return editor != nullptr && editor->IsLoaded();
+            },
+            5000));
+        Settle();
+        QQuickItem* focused = window->Window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        QQuickItem* control = focused->parentItem();
+        ASSERT_NE(control, nullptr) << PathOf(focused).toStdString();
+        if (seated) {
+            EXPECT_TRUE(control->property("seatColumn").isValid())
+                << "the keys are on " << PathOf(focused).toStdString();
+            EXPECT_EQ(control->property("seatColumn").toInt(), 0);
+            EXPECT_EQ(control->property("seatRow").toInt(), 0);
+        } else {
+            ASSERT_FALSE(editor->Students().isEmpty());
+            EXPECT_EQ(control->objectName(), u"StudentGrid"_s)
+                << "the keys are on " << PathOf(focused).toStdString();
+            EXPECT_EQ(qvariant_cast<StudentInCourseViewModel*>(control->property("student")),
+                      editor->UnseatedStudents()->Students().value(0));
+        }
+        ASSERT_NE(reported, nullptr);
+        EXPECT_EQ(reported->object(), control)
+            << "reported focused: " << PathOf(reported->object()).toStdString();
+        EXPECT_EQ(reported->role(), QAccessible::Button);
+        EXPECT_FALSE(reported->text(QAccessible::Name).isEmpty());
+        EXPECT_TRUE(reported->state().focused);
+        // Escape still leaves the editor, as its Cancel button does.
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return qobject_cast<EditSeatingPlanViewModel*>(Navigation().CurrentViewModel()) == nullptr;
+            },
+            5000));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The pages and dialogs read least so far, as a screen reader walks them: the backup and sync page
+// without and with a password, its password dialog and its list of cloud providers, the student
+// import, and the checklists page with its filters, its students picker, its two add dialogs and
+// their list of courses.
+// Every control is named in the program's language and not by a glyph; the password fields were
+// unnamed, the providers' and courses' entries read as nothing, the checklists' filters only by
+// their entries, the checklist dialogs' title field by its hint, the import opened with the keys on
+// no control, and the picker's list of students was a sliver of no row.
+TEST_P(AccessibilityWindow, NamesEveryControlOfTheSyncImportAndChecklistsPagesAndTheirDialogs)
+{
+    StartUp(QSize(1280, 800));
+    const auto openList = [this](QQuickItem* box) {
+        Click(box);
+        return QTest::qWaitFor(
+            [box] { return box->property("popup").value<QObject*>()->property("opened").toBool(); }, 5000);
+    };
+    const auto namedBy = [](QQuickItem* item, const QString& name) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+        EXPECT_NE(element, nullptr);
+        EXPECT_EQ(element != nullptr ? element->text(QAccessible::Name) : QString(), name);
+    };
+
+    ShowPage(u"Views.SyncView"_s);
+    CheckTree(u"backup and sync, no password"_s);
+    Click(WaitForNamed(u"ChangeSyncPassword"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    ASSERT_NE(WaitForNamed(u"newPassword"_s), nullptr);
+    CheckTree(u"password dialog"_s);
+    namedBy(Named(u"newPassword"_s), Resources::NewPassword());
+    namedBy(Named(u"confirmNewPassword"_s), Resources::NewPasswordConfirm());
+    Type(u"geheim12"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Type(u"geheim12"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    QQuickItem* providers = WaitForNamed(u"CloudProviders"_s);
+    ASSERT_NE(providers, nullptr);
+    ScrollTo(providers);
+    CheckTree(u"backup and sync"_s);
+    ASSERT_TRUE(openList(providers));
+    CheckTree(u"cloud providers"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+
+    // The import of two students from a file, as the page's import button starts it after its
+    // file picker.
+    const QString path = home.filePath(u"students.csv"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Firstname,Lastname\nAnna,Neu\nBen,Frisch\n");
+    }
+    QCoro::Task<void> importing = provider.GetRequiredService<ImportStudentsSettingsViewModel>().ImportFile(
+        std::make_unique<LocalFileWrapper>(path));
+    ASSERT_TRUE(WaitForDialogs(1));
+    ASSERT_NE(WaitForNamed(u"selectAll"_s), nullptr);
+    Settle();
+    CheckTree(u"student import"_s);
+    EXPECT_EQ(window->Window()->activeFocusItem(), Named(u"selectAll"_s))
+        << "the keys are on " << PathOf(window->Window()->activeFocusItem()).toStdString();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&importing] { return importing.isReady(); }, 5000));
+
+    ShowPage(u"Views.HomeView"_s);
+    Main().ShowChecklistsCommand()->execute();
+    ASSERT_TRUE(WaitForPage(u"Views.ChecklistsView"_s));
+    ASSERT_NE(WaitForNamed(u"ChecklistCard"_s), nullptr);
+    Settle();
+    CheckTree(u"checklists"_s);
+    for (const auto& [objectName, name] : {std::pair{u"CourseFilter"_s, Resources::Course()},
+                                           std::pair{u"TimeFilter"_s, Resources::DueDate()}}) {
+        QQuickItem* filter = Named(objectName);
+        ASSERT_NE(filter, nullptr);
+        namedBy(filter, name);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(filter)->text(QAccessible::Description),
+                  filter->property("displayText").toString());
+    }
+    // A student checklist's own menu adds students through the students picker, whose list shows
+    // the students to tick: it stood a few pixels high, with none in sight.
+    QQuickItem* listMenu = FindIf(
+        [](QQuickItem* item) { return item->objectName() == u"ListMenuButton"_s && item->isVisible(); });
+    ASSERT_NE(listMenu, nullptr) << "no student checklist with a menu";
+    Click(listMenu);
+    Click(WaitForText(Resources::AddStudentHeader(), "QQuickMenuItem"));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* picked = WaitForNamed(u"studentList"_s);
+    ASSERT_NE(picked, nullptr);
+    QQuickItem* firstRow = WaitForNamed(u"studentCheck0"_s, picked);
+    ASSERT_NE(firstRow, nullptr) << "the picker lists no student";
+    Settle();
+    EXPECT_GE(picked->height(), firstRow->parentItem()->height()) << "the list shows no whole row";
+    CheckTree(u"students picker"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+
+    for (const QString& entry : {Resources::ChecklistStudents(), Resources::Todo()}) {
+        SCOPED_TRACE(entry.toStdString());
+        Click(WaitForNamed(u"AddButton"_s));
+        Click(WaitForText(entry, "QQuickMenuItem"));
+        ASSERT_TRUE(WaitForDialogs(1));
+        ASSERT_NE(WaitForNamed(u"TitleField"_s), nullptr);
+        CheckTree(entry);
+        namedBy(Named(u"TitleField"_s), Resources::Title());
+        ASSERT_TRUE(openList(Named(u"CourseBox"_s)));
+        CheckTree(entry + u", courses"_s);
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitForNoDialog(5000));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -13,9 +13,12 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 
+#include <QAccessible>
 #include <QBuffer>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +97,23 @@ protected:
         return qobject_cast<CourseAppointmentViewModel*>(
             provider.GetRequiredService<INavigationService>().CurrentViewModel());
     }
+    // A lesson of the demo school without a page, opened as the agenda opens it, on its OneNote tab.
+    void OpenTheTabOfALessonWithoutAPage(std::optional<Appointment>& lesson)
+    {
+        for (const Appointment& stored : Data().GetAppointmentsFromDb()) {
+            if (stored.courseFK && *stored.courseFK > 0 && !stored.oneNotePage) {
+                lesson = stored;
+                break;
+            }
+        }
+        ASSERT_TRUE(lesson);
+        test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(
+            u"Views.CourseDetailView"_s, u"%1___%2"_s.arg(*lesson->courseFK).arg(lesson->id)));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Page() != nullptr; }, 5000));
+        Settle();
+        Click(WaitForNamed(u"OneNoteTab"_s));
+        ASSERT_NE(WaitForNamed(u"ConnectToOneNoteButton"_s), nullptr) << warnings.text().toStdString();
+    }
     // The link the database file holds for the lesson.
     QString StoredLink(int lessonId)
     {
@@ -127,19 +147,7 @@ TEST_P(OneNoteWindow, SignsInLinksAPageShowsItsTextAndDrawingsAndRemovesTheLink)
 
     // A lesson of the demo school, opened as the agenda opens it.
     std::optional<Appointment> lesson;
-    for (const Appointment& stored : Data().GetAppointmentsFromDb()) {
-        if (stored.courseFK && *stored.courseFK > 0 && !stored.oneNotePage) {
-            lesson = stored;
-            break;
-        }
-    }
-    ASSERT_TRUE(lesson);
-    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(
-        u"Views.CourseDetailView"_s, u"%1___%2"_s.arg(*lesson->courseFK).arg(lesson->id)));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Page() != nullptr; }, 5000));
-    Settle();
-    Click(WaitForNamed(u"OneNoteTab"_s));
-    ASSERT_NE(WaitForNamed(u"ConnectToOneNoteButton"_s), nullptr) << warnings.text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenTheTabOfALessonWithoutAPage(lesson));
     Shot(u"signed-out"_s);
 
     // Signing in: the confirmation, then the account's page in the window's browser.
@@ -219,6 +227,85 @@ TEST_P(OneNoteWindow, SignsInLinksAPageShowsItsTextAndDrawingsAndRemovesTheLink)
     Settle();
     Shot(u"chooser-empty"_s);
     Click(Named(u"SecondaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Signed in with no page linked, the tab offers the link in its bar and on its hint card: a screen
+// reader and Tab meet it once, as the bar's button; the card's button was a second element of the
+// same name and a second Tab stop for the same command.
+TEST_P(OneNoteWindow, OffersTheLinkOnceToAScreenReaderWhileNoPageIsLinked)
+{
+    // As a screen reader does, before the controls are made; off again after the window has gone,
+    // also when the test ends early.
+    struct ReaderOn
+    {
+        explicit ReaderOn(std::optional<MainWindow>& shown)
+            : window(shown)
+        {
+            QAccessible::setActive(true);
+        }
+        ~ReaderOn()
+        {
+            window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QAccessible::setActive(false);
+        }
+        std::optional<MainWindow>& window;
+    } reader(window);
+    Settings().SetMicrosoftIdentityHost(account.BaseUrl());
+    Settings().SetMicrosoftGraphHost(account.BaseUrl());
+    Settings().SetMicrosoftClientId(u"fake-client"_s);
+    StartUp({1400, 900});
+    std::optional<Appointment> lesson;
+    ASSERT_NO_FATAL_FAILURE(OpenTheTabOfALessonWithoutAPage(lesson));
+    Settle();
+    Click(Named(u"ConnectToOneNoteButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
+    Click(WaitForNamed(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Settings().OneNoteRefreshToken() == u"rt"_s; }, 20000));
+    ASSERT_NE(WaitForNamed(u"LinkOneNotePageHint"_s), nullptr);
+    Settle();
+
+    QList<QAccessibleInterface*> links;
+    const std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (child == nullptr || !child->isValid() || child->state().invisible) {
+                continue;
+            }
+            if (child->text(QAccessible::Name) == Resources::ChooseOneNotePage()) {
+                links << child;
+            }
+            collect(child);
+        }
+    };
+    collect(QAccessible::queryAccessibleInterface(window->Window()));
+    ASSERT_EQ(links.size(), 1) << "the link is in the tree " << links.size() << " times";
+    EXPECT_EQ(links.front()->object(), Named(u"LinkOneNotePageButton"_s));
+    EXPECT_EQ(links.front()->role(), QAccessible::Button);
+
+    // Once round the window by Tab: one stop for the command.
+    QSet<QQuickItem*> stops;
+    int linkStops = 0;
+    for (int press = 0; press < 200; ++press) {
+        QTest::keyClick(window->Window(), Qt::Key_Tab);
+        QQuickItem* focused = window->Window()->activeFocusItem();
+        if (focused == nullptr || stops.contains(focused)) {
+            break;
+        }
+        stops.insert(focused);
+        linkStops += focused->property("text").toString() == Resources::ChooseOneNotePage() ? 1 : 0;
+    }
+    EXPECT_EQ(linkStops, 1);
+    // The card's button still links a page, as the bar's does.
+    QQuickItem* card = Named(u"LinkOneNotePageHint"_s);
+    QQuickItem* cardButton = FindIf(
+        [](QQuickItem* item) { return item->inherits("QQuickAbstractButton") && item->isVisible(); }, card);
+    ASSERT_NE(cardButton, nullptr);
+    Click(cardButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
+    Click(WaitForNamed(u"SecondaryButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }

@@ -29,6 +29,9 @@ Button {
 
     implicitWidth: Math.max(Theme.datePickerMinWidth, implicitContentWidth + leftPadding + rightPadding)
     text: Converters.dateText(control.selectedDate)
+    // A screen reader hears what the field holds, by the label that names it (FieldLabel), and its
+    // date beside the name, as a box tells its entry: the field was named by its date alone.
+    Accessible.description: Accessible.name !== control.text ? control.text : ""
 
     contentItem: RowLayout {
         spacing: Theme.mediumSpacing

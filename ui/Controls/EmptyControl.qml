@@ -11,6 +11,9 @@ Rectangle {
     property string text: ""
     property Command command: null
     property string glyph: Glyphs.helpIcon
+    // The page's bar offers the same command beside the card: the card's button is then one more
+    // place for the pointer only, and neither Tab nor a screen reader meets the command twice.
+    property bool commandInBar: false
     // Where the card sits vertically: centred unless a page asks for the top.
     property int verticalAlignment: Qt.AlignVCenter
 
@@ -74,6 +77,8 @@ Rectangle {
                 command: root.command
                 glyph: root.glyph
                 text: root.header
+                focusPolicy: root.commandInBar ? Qt.NoFocus : Qt.StrongFocus
+                Accessible.ignored: root.commandInBar
             }
         }
     }

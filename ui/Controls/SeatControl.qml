@@ -62,8 +62,14 @@ Item {
         onTapped: seat.editor.seatAction(seat.seatColumn, seat.seatRow)
     }
 
+    // Gives the seat the keys, as Tab does.
+    function takeKeys() {
+        stop.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     // One stop of Tab, pressed by Space, Return or Enter as a tap presses the seat.
     CardTabStop {
+        id: stop
         onActivated: seat.editor.seatAction(seat.seatColumn, seat.seatRow)
     }
 

@@ -21,6 +21,9 @@ Button {
 
     implicitWidth: Math.max(Theme.timePickerMinWidth, implicitContentWidth + leftPadding + rightPadding)
     text: Converters.timeText(control.minutes)
+    // A screen reader hears what the field holds, by the label that names it (FieldLabel), and its
+    // time beside the name, as a box tells its entry: the field was named by its time alone.
+    Accessible.description: Accessible.name !== control.text ? control.text : ""
 
     contentItem: RowLayout {
         spacing: Theme.mediumSpacing

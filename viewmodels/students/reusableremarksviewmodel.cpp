@@ -18,6 +18,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +45,40 @@ QStringList StudentDetailRemarkStatusViewModel::IconPaths() const
         paths << icon.Icon;
     }
     return paths;
+}
+
+QStringList StudentDetailRemarkStatusViewModel::IconNames() const
+{
+    // By the icons' stored keys, which other devices read too.
+    static const std::pair<QStringView, QString (*)()> names[] = {
+        {u"star", &Resources::RemarkStatusIconStar},
+        {u"check", &Resources::RemarkStatusIconCheck},
+        {u"plus", &Resources::RemarkStatusIconPlus},
+        {u"minus", &Resources::RemarkStatusIconMinus},
+        {u"plusminus", &Resources::RemarkStatusIconPlusMinus},
+        {u"question", &Resources::RemarkStatusIconQuestion},
+        {u"exclamation", &Resources::RemarkStatusIconExclamation},
+        {u"smiley", &Resources::RemarkStatusIconSmiley},
+        {u"marker", &Resources::RemarkStatusIconMarker},
+        {u"like", &Resources::RemarkStatusIconLike},
+        {u"unlike", &Resources::RemarkStatusIconUnlike},
+        {u"likeunlike", &Resources::RemarkStatusIconLikeUnlike},
+        {u"persongo", &Resources::RemarkStatusIconPersonGo},
+        {u"info", &Resources::RemarkStatusIconInfo},
+        {u"warning", &Resources::RemarkStatusIconWarning},
+        {u"talking", &Resources::RemarkStatusIconTalking},
+        {u"cellphone", &Resources::RemarkStatusIconCellphone},
+        {u"sport", &Resources::RemarkStatusIconSport},
+        {u"music", &Resources::RemarkStatusIconMusic},
+        {u"art", &Resources::RemarkStatusIconArt},
+    };
+    QStringList result;
+    for (const RemarkStatusIcon& icon : m_icons) {
+        const auto* named = std::find_if(std::begin(names), std::end(names),
+                                         [&](const auto& entry) { return entry.first == icon.Name; });
+        result << (named != std::end(names) ? named->second() : icon.Name);
+    }
+    return result;
 }
 
 int StudentDetailRemarkStatusViewModel::SelectedIconIndex() const

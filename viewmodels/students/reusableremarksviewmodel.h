@@ -48,6 +48,8 @@ class StudentDetailRemarkStatusViewModel : public QObject
     Q_PROPERTY(QString icon READ Icon NOTIFY remarkStatusChanged)
     Q_PROPERTY(bool hasIcon READ HasIcon NOTIFY remarkStatusChanged)
     Q_PROPERTY(QStringList iconPaths READ IconPaths CONSTANT)
+    // What each icon of iconPaths shows, in words: a screen reader reads a glyph as nothing.
+    Q_PROPERTY(QStringList iconNames READ IconNames CONSTANT)
     Q_PROPERTY(
         int selectedIconIndex READ SelectedIconIndex WRITE SetSelectedIconIndex NOTIFY remarkStatusChanged)
     Q_PROPERTY(
@@ -68,6 +70,7 @@ public:
     QString Icon() const;
     bool HasIcon() const { return m_status.icon.has_value() && !m_status.icon->isEmpty(); }
     QStringList IconPaths() const;
+    QStringList IconNames() const;
     int SelectedIconIndex() const;
     void SetSelectedIconIndex(int index);
     // Shows the icon and stores it; false when the store refused it, which shows the old icon again.

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // The content of the change-password dialog: the old password when one is checked, the new one
-// twice, and the note when the two new entries differ.
+// twice, and the note when the two new entries differ. Each box is named by the label above it: a
+// screen reader heard three unnamed password fields.
 ColumnLayout {
     id: root
 
@@ -13,15 +14,15 @@ ColumnLayout {
     implicitWidth: 360
     spacing: Theme.spacing
 
-    Text {
+    FieldLabel {
         Layout.fillWidth: true
         visible: root.viewModel.needsOldPasswordCheck
         text: Tr.text("OldPassword")
         elide: Text.ElideRight
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: oldBox
     }
     PasswordBox {
+        id: oldBox
         objectName: "oldPassword"
         Layout.fillWidth: true
         visible: root.viewModel.needsOldPasswordCheck
@@ -30,14 +31,14 @@ ColumnLayout {
         onTextEdited: root.viewModel.oldPassword = text
     }
 
-    Text {
+    FieldLabel {
         Layout.fillWidth: true
         text: Tr.text("NewPassword")
         elide: Text.ElideRight
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: newBox
     }
     PasswordBox {
+        id: newBox
         objectName: "newPassword"
         Layout.fillWidth: true
         focus: !root.viewModel.needsOldPasswordCheck
@@ -45,14 +46,14 @@ ColumnLayout {
         onTextEdited: root.viewModel.newPassword = text
     }
 
-    Text {
+    FieldLabel {
         Layout.fillWidth: true
         text: Tr.text("NewPasswordConfirm")
         elide: Text.ElideRight
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: confirmBox
     }
     PasswordBox {
+        id: confirmBox
         objectName: "confirmNewPassword"
         Layout.fillWidth: true
         text: root.viewModel.confirmNewPassword

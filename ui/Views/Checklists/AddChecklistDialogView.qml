@@ -12,12 +12,12 @@ ColumnLayout {
     implicitWidth: 420
     spacing: Theme.spacing
 
-    Label {
+    FieldLabel {
         text: Tr.text("Title")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: titleField
     }
     TextField {
+        id: titleField
         objectName: "TitleField"
         Layout.fillWidth: true
         visible: root.viewModel.showTitle
@@ -40,10 +40,9 @@ ColumnLayout {
         selectedIndex: root.viewModel.selectedCourseIndex
         onPicked: index => root.viewModel.selectedCourseIndex = index
     }
-    Label {
+    FieldLabel {
         text: Tr.text("DueDate")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: dueDate
     }
     DatePicker {
         id: dueDate

@@ -13,13 +13,13 @@ ColumnLayout {
     implicitWidth: 420
     spacing: Theme.spacing
 
-    Label {
+    FieldLabel {
         visible: root.viewModel.showTitle
         text: Tr.text("Title")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: titleField
     }
     TextField {
+        id: titleField
         objectName: "TitleField"
         Layout.fillWidth: true
         visible: root.viewModel.showTitle
@@ -43,11 +43,10 @@ ColumnLayout {
         selectedIndex: root.viewModel.selectedCourseIndex
         onPicked: index => root.viewModel.selectedCourseIndex = index
     }
-    Label {
+    FieldLabel {
         visible: root.viewModel.showDateSelection
         text: Tr.text("DueDate")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: dueDate
     }
     DatePicker {
         id: dueDate

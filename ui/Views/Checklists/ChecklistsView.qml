@@ -27,6 +27,9 @@ Page {
         ComboBox {
             id: courses
             objectName: "CourseFilter"
+            // The filters stand without a label: each is named by what it filters, its entry told
+            // beside the name (a reader heard "All courses/classes" and "3 workdays" alone).
+            Accessible.name: Tr.text("Course")
             Layout.alignment: Qt.AlignHCenter
             Layout.minimumWidth: 250
             enabled: !page.viewModel.isLoading
@@ -51,6 +54,7 @@ Page {
         }
         ComboBox {
             objectName: "TimeFilter"
+            Accessible.name: Tr.text("DueDate")
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: Theme.spacing
             Layout.minimumWidth: 250

@@ -37,8 +37,11 @@ ComboBox {
         required property var modelData
         width: box.width
         highlighted: box.highlightedIndex === course.index
+        // What a screen reader hears of the entry, which draws its text itself in the course's
+        // colour: the entries were read unnamed.
+        text: course.modelData.displayLongTitle
         contentItem: Text {
-            text: course.modelData.displayLongTitle
+            text: course.text
             elide: Text.ElideRight
             font.pixelSize: Theme.fontSize
             color: Converters.textColorOnLight(course.modelData.color)

@@ -12,12 +12,12 @@ ColumnLayout {
     implicitWidth: 420
     spacing: Theme.spacing
 
-    Label {
+    FieldLabel {
         text: Tr.text("Title")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: titleField
     }
     TextField {
+        id: titleField
         objectName: "TitleField"
         Layout.fillWidth: true
         text: root.viewModel.editTitle
@@ -26,10 +26,9 @@ ColumnLayout {
         focus: true
         onTextEdited: root.viewModel.editTitle = text
     }
-    Label {
+    FieldLabel {
         text: Tr.text("DueDate")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: dueDate
     }
     DatePicker {
         id: dueDate

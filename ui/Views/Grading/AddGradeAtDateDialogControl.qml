@@ -34,11 +34,10 @@ ColumnLayout {
         columnSpacing: Theme.spacing
         rowSpacing: Theme.smallSpacing
 
-        Label {
+        FieldLabel {
             Layout.fillWidth: true
             text: Tr.text("EventDate")
-            color: Theme.textColor
-            font.pixelSize: Theme.fontSize
+            field: gradeDate
         }
         Label {
             text: Tr.text("Weight")
@@ -46,6 +45,7 @@ ColumnLayout {
             font.pixelSize: Theme.fontSize
         }
         DatePicker {
+            id: gradeDate
             objectName: "GradeDate"
             Layout.fillWidth: true
             selectedDate: root.viewModel.selectedDate

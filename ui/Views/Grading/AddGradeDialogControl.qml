@@ -286,12 +286,12 @@ ScrollView {
                 visible: root.viewModel.showAppointmentSelection
                 spacing: Theme.spacing
 
-                Label {
+                FieldLabel {
                     text: Tr.text("EventDate")
-                    color: Theme.textColor
-                    font.pixelSize: Theme.fontSize
+                    field: lessonDate
                 }
                 DatePicker {
+                    id: lessonDate
                     objectName: "GradeLessonDate"
                     Layout.fillWidth: true
                     selectedDate: root.viewModel.selectedDate

@@ -54,7 +54,8 @@ ScrollView {
                 focusPolicy: Qt.StrongFocus
                 text: button.modelData.displayGrade
                 font.pixelSize: Theme.fontSize + 1
-                Accessible.name: button.modelData.displayGrade
+                // The choice of no grade shows a dash, which a screen reader read as "-".
+                Accessible.name: button.text === Tr.text("NotGradedYet") ? Tr.text("NotGradedYetSpoken") : button.text
                 contentItem: Text {
                     text: button.text
                     font: button.font

@@ -17,8 +17,31 @@ Rectangle {
     // a tap on a student or a seat moves no focus, and Escape found no item to answer it.
     focus: true
     Window.onWindowChanged: {
-        if (page.Window.window !== null)
+        if (page.Window.window !== null) {
             page.forceActiveFocus()
+            firstKeys.restart()
+        }
+    }
+    // The keys then go on to the first student of the strip, or the first seat while every student
+    // has one, as a dialog opens on its first field: a screen reader heard no control until Tab
+    // was pressed. The students and seats come after the page; once the first of them is made it
+    // takes the keys while the page still holds them, so nothing the teacher moved is taken back.
+    // Given once the making is done, not during it: with the keys handed to a student of the strip
+    // while the list was still making it, the window crashed at its next frame after the page went.
+    Timer {
+        id: firstKeys
+        interval: 0
+        onTriggered: page.giveFirstKeys()
+    }
+    function giveFirstKeys() {
+        if (page.Window.activeFocusItem !== page)
+            return
+        const first = strip.count > 0 ? strip.itemAtIndex(0) : seats.count > 0 ? seats.itemAt(0) : null
+        // A student's tile and a seat both offer takeKeys; qmllint of Qt 6.4 knows an Item here.
+        // qmllint disable type
+        if (first !== null)
+            first.takeKeys()
+        // qmllint enable type
     }
     Keys.onEscapePressed: page.viewModel.cancelSaveCommand.execute()
 
@@ -124,6 +147,11 @@ Rectangle {
                     id: tile
 
                     required property StudentInCourseViewModel student
+                    required property int index
+
+                    function takeKeys() {
+                        tileStop.forceActiveFocus(Qt.OtherFocusReason)
+                    }
 
                     objectName: "StudentGrid"
                     width: 200
@@ -179,7 +207,12 @@ Rectangle {
                     // Tab reaches each student of the strip, and Space, Return or Enter chooses the
                     // student as a tap does: the keyboard alone had no way to seat anyone.
                     CardTabStop {
+                        id: tileStop
                         onActivated: page.viewModel.selectedUnseatedStudent = tile.student
+                    }
+                    Component.onCompleted: {
+                        if (tile.index === 0)
+                            firstKeys.restart()
                     }
                     DragHandler {
                         target: null
@@ -241,7 +274,12 @@ Rectangle {
 
                     // qmllint disable unqualified
                     Repeater {
+                        id: seats
                         model: page.viewModel.seats
+                        onItemAdded: index => {
+                            if (index === 0)
+                                firstKeys.restart()
+                        }
 
                         SeatControl {
                             id: seatControl

@@ -20,10 +20,9 @@ ColumnLayout {
         color: Theme.textColor
         font.pixelSize: Theme.fontSize
     }
-    Label {
+    FieldLabel {
         text: Tr.text("EventFrom")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: firstDay
     }
     DatePicker {
         id: firstDay
@@ -32,10 +31,9 @@ ColumnLayout {
         selectedDate: root.viewModel.firstDay
         onPicked: date => root.viewModel.firstDay = date
     }
-    Label {
+    FieldLabel {
         text: Tr.text("EventUntil")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: lastDay
     }
     DatePicker {
         id: lastDay

@@ -62,10 +62,9 @@ ColumnLayout {
         checked: root.viewModel.isBlockingLessons
         onToggled: root.viewModel.isBlockingLessons = checked
     }
-    Label {
+    FieldLabel {
         text: root.viewModel.startsAtHeader
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: firstDay
     }
     RowLayout {
         spacing: Theme.smallSpacing
@@ -88,11 +87,10 @@ ColumnLayout {
             font.pixelSize: Theme.fontSize
         }
     }
-    Label {
+    FieldLabel {
         visible: root.viewModel.hasTime
         text: Tr.text("EventFrom")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: start
     }
     RowLayout {
         visible: root.viewModel.hasTime
@@ -110,11 +108,10 @@ ColumnLayout {
             font.pixelSize: Theme.fontSize
         }
     }
-    Label {
+    FieldLabel {
         visible: root.viewModel.hasMultipleDays
         text: root.viewModel.endDateHeader
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: endDay
     }
     RowLayout {
         visible: root.viewModel.hasMultipleDays
@@ -137,11 +134,10 @@ ColumnLayout {
             font.pixelSize: Theme.fontSize
         }
     }
-    Label {
+    FieldLabel {
         visible: root.viewModel.hasTime
         text: root.viewModel.endTimeHeader
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: end
     }
     RowLayout {
         visible: root.viewModel.hasTime

@@ -56,10 +56,9 @@ ColumnLayout {
         }
         // qmllint enable unqualified
     }
-    Label {
+    FieldLabel {
         text: Tr.text("EventDate")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: firstDay
     }
     DatePicker {
         id: firstDay
@@ -72,11 +71,10 @@ ColumnLayout {
     RowLayout {
         spacing: Theme.spacing
 
-        Label {
+        FieldLabel {
             Layout.preferredWidth: 60
             text: root.viewModel.startsAtTimeHeader
-            color: Theme.textColor
-            font.pixelSize: Theme.fontSize
+            field: start
         }
         TimePicker {
             id: start
@@ -94,11 +92,10 @@ ColumnLayout {
         visible: root.viewModel.hasEndTime
         spacing: Theme.spacing
 
-        Label {
+        FieldLabel {
             Layout.preferredWidth: 60
             text: Tr.text("EventUntil")
-            color: Theme.textColor
-            font.pixelSize: Theme.fontSize
+            field: end
         }
         TimePicker {
             id: end

@@ -34,11 +34,10 @@ ColumnLayout {
         texts: Converters.appointmentRuleRepetitionTexts(root.form.repetitions)
         onPicked: repetition => root.form.selectedFrequency = repetition
     }
-    Label {
+    FieldLabel {
         visible: root.form.isLastDayVisible
         text: Tr.text("EventEnd")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: lastDay
     }
     DatePicker {
         id: lastDay

@@ -28,6 +28,7 @@ Page {
         DatePicker {
             id: datePicker
             objectName: "ScheduleDatePicker"
+            Accessible.name: Tr.text("EventDate")
             selectedDate: page.schedule.currentDate
             // A pick shows the chosen day's page; the picker then follows the schedule again.
             onPicked: date => page.schedule.currentDate = date

@@ -60,18 +60,27 @@ Page {
                     model: entry.modelData.iconPaths
                     currentIndex: entry.modelData.selectedIconIndex
                     onActivated: index => entry.modelData.selectedIconIndex = index
+                    // Named by what it chooses, the chosen icon told in words: the box and its
+                    // entries were read as the icon font's characters.
+                    Accessible.name: Tr.text("RemarkStatusIcon")
+                    Accessible.description: entry.modelData.iconNames[iconBox.currentIndex] ?? ""
                     contentItem: GlyphText {
                         leftPadding: Theme.spacing
                         glyph: iconBox.displayText
                     }
+                    // The entries read the remark's row (unqualified for qmllint of Qt 6.4).
+                    // qmllint disable unqualified
                     delegate: ItemDelegate {
                         id: iconEntry
                         required property string modelData
+                        required property int index
                         width: ListView.view.width
+                        Accessible.name: entry.modelData.iconNames[iconEntry.index] ?? ""
                         contentItem: GlyphText {
                             glyph: iconEntry.modelData
                         }
                     }
+                    // qmllint enable unqualified
                 }
                 Text {
                     objectName: "RemarkTitle"

@@ -200,6 +200,9 @@ Page {
                                 required property var modelData
                                 width: providers.width
                                 highlighted: providers.highlightedIndex === providerEntry.index
+                                // What a screen reader hears of the entry, which draws the text
+                                // with its picture itself: the entries were read unnamed.
+                                text: Converters.cloudProviderDisplayName(providerEntry.modelData)
                                 contentItem: RowLayout {
                                     spacing: 5
                                     Image {
@@ -212,7 +215,7 @@ Page {
                                     }
                                     Text {
                                         Layout.fillWidth: true
-                                        text: Converters.cloudProviderDisplayName(providerEntry.modelData)
+                                        text: providerEntry.text
                                         verticalAlignment: Text.AlignVCenter
                                         color: Theme.textColor
                                         font.pixelSize: Theme.fontSize

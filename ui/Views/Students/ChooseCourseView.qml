@@ -28,8 +28,11 @@ ColumnLayout {
             required property int index
 
             width: ListView.view.width
+            // What a screen reader hears of the entry, which draws its text itself in the course's
+            // colour: the entries were read unnamed.
+            text: courseRow.modelData.displayTitle
             contentItem: Text {
-                text: courseRow.modelData.displayTitle
+                text: courseRow.text
                 color: courseRow.modelData.textColor
                 elide: Text.ElideRight
                 font.pixelSize: Theme.fontSize

@@ -273,6 +273,8 @@ Rectangle {
                         DatePicker {
                             id: birthday
                             objectName: "BirthdayPicker"
+                            // Named by its card's header, which is no label of it.
+                            Accessible.name: Tr.text("Birthday")
                             Layout.fillWidth: true
                             selectedDate: root.viewModel.hasBirthday ? root.viewModel.birthday : new Date()
                             text: root.viewModel.hasBirthday ? Converters.dateText(root.viewModel.birthday) : ""

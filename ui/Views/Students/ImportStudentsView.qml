@@ -26,6 +26,10 @@ ColumnLayout {
     CheckBox {
         id: allBox
         objectName: "selectAll"
+        // The dialog opens with the keys here, its first control, as every dialog does on its
+        // first field: the keys were on the dialog's content, which a screen reader read as an
+        // unnamed panel.
+        focus: true
         enabled: !root.viewModel.importing
         text: Tr.text("SelectAll")
         checked: root.viewModel.allSelected

@@ -79,6 +79,9 @@ GridLayout {
         Layout.columnSpan: 2
         Layout.fillWidth: true
         Layout.fillHeight: true
+        // A layout gives a list no height of its own, and the dialog showed a sliver of it with
+        // no student in sight: ask for the rows' height, up to a screenful that scrolls.
+        Layout.preferredHeight: Math.min(studentList.contentHeight, 320)
         Layout.topMargin: Theme.spacing
         visible: !root.viewModel.isInCourseMode
         clip: true

@@ -49,10 +49,9 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.spacing
-            Label {
+            FieldLabel {
                 text: Tr.text("EventDate")
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
+                field: lessonDate
             }
             DatePicker {
                 id: lessonDate
@@ -92,6 +91,11 @@ ColumnLayout {
                 required property AppointmentViewModel modelData
 
                 width: ListView.view.width
+                // What a screen reader hears of the entry, which draws title, time and room itself:
+                // the entries were read unnamed.
+                Accessible.name: (lesson.modelData.displayTitle.length > 0 ? lesson.modelData.displayTitle + ", " : "")
+                                 + lesson.modelData.time
+                                 + (lesson.modelData.room.length > 0 ? ", " + lesson.modelData.room : "")
                 contentItem: RowLayout {
                     spacing: Theme.spacing
                     Text {

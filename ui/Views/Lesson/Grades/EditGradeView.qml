@@ -18,7 +18,7 @@ Item {
     // every student while it was not even shown.
     implicitHeight: card.row.hasBeenExamined ? Math.max(card.avatarSize, layout.implicitHeight) + 5 : 0
     Accessible.role: Accessible.Button
-    Accessible.name: card.student !== null ? card.student.displayName + (card.row.displayGrade.length > 0 ? ", " + card.row.displayGrade : "") : ""
+    Accessible.name: card.student !== null ? card.student.displayName + (gradeButton.spokenGrade.length > 0 ? ", " + gradeButton.spokenGrade : "") : ""
     Accessible.onPressAction: if (card.student !== null) card.student.showCommand.execute(undefined)
 
     TapHandler {
@@ -80,6 +80,7 @@ Item {
             }
         }
         GradeButton {
+            id: gradeButton
             objectName: "StudentGradeButton"
             size: 40
             row: card.row

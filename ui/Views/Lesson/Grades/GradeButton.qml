@@ -19,6 +19,13 @@ Button {
     flat: true
     text: button.row.displayGrade
     enabled: button.row.chooseGradeCommand.canExecute
+    // The grade in words: a student not graded yet shows a dash, which a screen reader read as
+    // "-" or as nothing.
+    readonly property string spokenGrade: button.text === Tr.text("NotGradedYet") ? Tr.text("NotGradedYetSpoken")
+                                                                                   : button.text
+    // Named by what it is, with the grade beside the name, as a box is named by its label.
+    Accessible.name: Tr.text("Grade")
+    Accessible.description: button.spokenGrade
 
     contentItem: Text {
         text: button.text

@@ -13,7 +13,7 @@ Item {
 
     visible: tile.row.hasBeenExamined
     Accessible.role: Accessible.Button
-    Accessible.name: tile.student !== null ? tile.student.displayName + (tile.row.displayGrade.length > 0 ? ", " + tile.row.displayGrade : "") : ""
+    Accessible.name: tile.student !== null ? tile.student.displayName + (gradeButton.spokenGrade.length > 0 ? ", " + gradeButton.spokenGrade : "") : ""
     Accessible.onPressAction: if (tile.student !== null) tile.student.showCommand.execute(undefined)
 
     TapHandler {
@@ -70,6 +70,7 @@ Item {
             spacing: 0
 
             GradeButton {
+                id: gradeButton
                 objectName: "StudentGradeButton"
                 Layout.leftMargin: 5
                 row: tile.row

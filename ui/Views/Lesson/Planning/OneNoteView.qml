@@ -113,6 +113,7 @@ Page {
                 header: Tr.text("ChooseOneNotePage")
                 glyph: Glyphs.linkIcon
                 command: view.viewModel.linkOneNotePageCommand
+                commandInBar: true
             }
 
             ColumnLayout {

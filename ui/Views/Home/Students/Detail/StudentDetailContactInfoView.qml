@@ -178,6 +178,8 @@ GridLayout {
                 DatePicker {
                     id: birthday
                     objectName: "StudentDetailBirthdayPicker"
+                    // Named by its card's header, which is no label of it.
+                    Accessible.name: Tr.text("Birthday")
                     readonly property bool known: root.contactInfo !== null && root.contactInfo.hasBirthday
                     selectedDate: birthday.known ? root.contactInfo.birthday : new Date()
                     text: birthday.known ? Converters.dateText(root.contactInfo.birthday) : Tr.text("EditBirthday")
