@@ -439,6 +439,15 @@ protected:
         return qobject_cast<CourseAppointmentViewModel*>(Navigation().CurrentViewModel());
     }
 
+    // Opens the lesson's page and waits for its attendances.
+    void OpenLesson(const Course& course, const Appointment& lesson)
+    {
+        test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
+                                                    u"%1___%2"_s.arg(course.id).arg(lesson.id)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
+    }
+
     // A test at the lesson in the course's first category for every student of the course, none of
     // them graded yet; the students' ids, or nothing when it could not be added.
     std::optional<QList<int>> AddUngradedTest(const Course& course, int lessonId)
@@ -1435,10 +1444,7 @@ TEST_P(AccessibilityWindow, ReadsTheSeatingPlanSwitchAndTheEditorsSeatsAndChoice
     std::optional<Appointment> lesson;
     ASSERT_TRUE(FindCourseWithALesson(course, lesson));
     Data().UpdateSeatingPlan(course->id, {});
-    test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
-                                                u"%1___%2"_s.arg(course->id).arg(lesson->id)));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(OpenLesson(*course, *lesson));
     Settle();
 
     QQuickItem* toggle = Named(u"SeatingPlanToggle"_s);
@@ -1785,10 +1791,7 @@ TEST_P(AccessibilityWindow, OpensTheSeatingPlanEditorWithTheKeysOnItsFirstContro
         } else {
             Data().UpdateSeatingPlan(course->id, {});
         }
-        test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
-                                                    u"%1___%2"_s.arg(course->id).arg(lesson->id)));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(OpenLesson(*course, *lesson));
         if (!Settings().ShowSeatingPlan()) {
             Click(WaitForNamed(u"SeatingPlanToggle"_s));
         }
