@@ -14,6 +14,7 @@
 #include "viewmodels/students/editstudentviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QMap>
 #include <QSignalSpy>
@@ -201,6 +202,30 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
         const QStringList shown = titles.values();
         ASSERT_FALSE(shown.isEmpty()) << button;
         EXPECT_EQ(shown, expected.mid(0, shown.size())) << button;
+        // A screen reader hears each card's grade with its title, as the card shows them: the card
+        // was named by its title alone.
+        int graded = 0;
+        FindIf([&](QQuickItem* card) {
+            if (card->objectName() != u"GradeCard"_s || !card->isVisible()) {
+                return false;
+            }
+            QStringList grades;
+            for (const QString& name : {u"GradeText"_s, u"RealGradeText"_s}) {
+                QQuickItem* text = Find(card, name);
+                if (text != nullptr && text->isVisible() && !text->property("text").toString().isEmpty()) {
+                    grades << text->property("text").toString();
+                }
+            }
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(card);
+            EXPECT_NE(element, nullptr);
+            if (element != nullptr && !grades.isEmpty()) {
+                ++graded;
+                EXPECT_EQ(element->text(QAccessible::Description), grades.join(u", "_s))
+                    << element->text(QAccessible::Name).toStdString();
+            }
+            return false;
+        });
+        EXPECT_GT(graded, 0) << button;
     }
     ASSERT_EQ(page->Student()->Id(), first);
 

@@ -41,6 +41,12 @@ RowLayout {
         radius: Theme.smallRadius
         Accessible.role: row.node?.isCategory ? Accessible.StaticText : Accessible.Button
         Accessible.name: row.node?.displayTitle ?? ""
+        // The grade as the card shows it, beside the title: a reader heard the title alone.
+        Accessible.description: {
+            const grade = gradeText.visible ? gradeText.text : ""
+            const real = realGradeText.visible ? realGradeText.text : ""
+            return grade !== "" && real !== "" ? grade + ", " + real : grade + real
+        }
 
         Rectangle {
             width: 4
@@ -130,6 +136,7 @@ RowLayout {
                 spacing: 0
 
                 Text {
+                    id: gradeText
                     objectName: "GradeText"
                     Layout.alignment: Qt.AlignRight
                     visible: (row.node?.displayRealGrade ?? "") !== ""
@@ -139,6 +146,7 @@ RowLayout {
                     font.weight: row.node?.isOverwritten ? Font.Bold : Font.Light
                 }
                 Text {
+                    id: realGradeText
                     objectName: "RealGradeText"
                     Layout.alignment: Qt.AlignRight
                     visible: text !== ""
