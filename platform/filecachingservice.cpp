@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
 
 #include <qcoro/qcorofuture.h>
@@ -68,6 +70,15 @@ QStringList EmptyFolder(const QString& folder)
     return failed;
 }
 
+// Held by each write of a cache file from its start to its rename, and by the removal of what a
+// killed write left: a removal while another write of the key ran took that write's unfinished
+// file, and the write was lost.
+QMutex& WritesOfCacheFiles()
+{
+    static QMutex writes;
+    return writes;
+}
+
 } // namespace
 
 FileCachingService::FileCachingService(QString cacheFolder)
@@ -116,7 +127,10 @@ QCoro::Task<QString> FileCachingService::Read(QString path)
         // A write of this key killed between the link of its new content and the rename left that
         // content under the file's name plus "." and six characters, which no later write would
         // replace: the key's next read or write removes it.
-        KnownFolders::RemoveReplacementLeftovers(path);
+        {
+            const QMutexLocker writes(&WritesOfCacheFiles());
+            KnownFolders::RemoveReplacementLeftovers(path);
+        }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             return QString();
@@ -153,6 +167,7 @@ QCoro::Task<void> FileCachingService::Write(QString folder, QString path, QStrin
         if (!KnownFolders::MakePrivateFolder(root) || !KnownFolders::MakePrivateFolder(folder)) {
             return u"the folder cannot be created"_s;
         }
+        const QMutexLocker writes(&WritesOfCacheFiles());
         KnownFolders::RemoveReplacementLeftovers(path);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) ||

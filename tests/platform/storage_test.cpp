@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -457,6 +458,33 @@ TEST_F(StorageService, TheCacheIsTheUsersAlone)
             << it.filePath().toStdString();
     }
     EXPECT_EQ(files, 1);
+}
+
+// Reads and writes of one key at the same time: every write lands. A read removes what a killed
+// write left beside the key's file, and it took a running write's unfinished file, so that write
+// failed and its text was lost.
+TEST_F(StorageService, ReadsOfAKeyTakeNoWriteOfItThatRunsMeanwhile)
+{
+    FileCachingService caching(Scratch(u"cache"_s));
+    std::vector<QCoro::Task<void>> writes;
+    std::vector<QCoro::Task<QString>> reads;
+    for (int i = 0; i < 300; ++i) {
+        writes.push_back(caching.InsertText(u"notebook"_s, QString::number(i)));
+        reads.push_back(caching.GetText(u"notebook"_s));
+    }
+    int failed = 0;
+    for (QCoro::Task<void>& write : writes) {
+        try {
+            Await(std::move(write));
+        } catch (const std::exception&) {
+            ++failed;
+        }
+    }
+    for (QCoro::Task<QString>& read : reads) {
+        Await(std::move(read));
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(Await(caching.GetText(u"notebook"_s)).isEmpty());
 }
 
 // Deleting the cache measures what it held first and empties it, but keeps the single-instance lock
