@@ -53,18 +53,18 @@ Item {
 
     // A control whose command still runs takes no keys: they wait on the page, not on the hidden
     // pane, and go back to the control once it takes input again, as after a dialog.
-    property bool paneKeysToGiveBack: false
-    readonly property bool keysBeforePaneEnabled: keysBeforePane.item !== null && keysBeforePane.item.enabled
-    onKeysBeforePaneEnabledChanged: {
-        if (mainView.paneKeysToGiveBack && keysBeforePane.giveBack())
-            mainView.paneKeysToGiveBack = false
-    }
-
     function closeFloatingPane() {
         mainView.viewModel.isPaneOpen = false
-        mainView.paneKeysToGiveBack = keysBeforePane.item !== null && !keysBeforePane.giveBack()
-        if (mainView.paneKeysToGiveBack)
+        if (!keysBeforePane.giveBackWhenAble() && keysBeforePane.item !== null)
             mainView.forceActiveFocus()
+    }
+
+    Connections {
+        target: mainView.viewModel
+        function onIsPaneOpenChanged() {
+            if (mainView.viewModel.isPaneOpen)
+                keysBeforePane.stopWaiting()
+        }
     }
 
     ColumnLayout {

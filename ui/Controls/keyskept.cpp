@@ -47,6 +47,7 @@ void KeysKept::keep(QQuickItem* item)
         (before != nullptr && !before->isEnabled() && item->isAncestorOf(before))) {
         return;
     }
+    stopWaiting();
     QObject::disconnect(m_itemGone);
     m_item = item;
     m_reason = ReasonOf(*item);
@@ -69,6 +70,28 @@ bool KeysKept::giveBack()
         item->setProperty(FocusReason, QVariant::fromValue(m_reason));
     }
     return true;
+}
+
+bool KeysKept::giveBackWhenAble()
+{
+    stopWaiting();
+    if (giveBack()) {
+        return true;
+    }
+    if (QQuickItem* item = m_item) {
+        const auto retry = [this] {
+            if (giveBack()) {
+                stopWaiting();
+            }
+        };
+        m_waitEnabled = QObject::connect(item, &QQuickItem::enabledChanged, this, retry);
+    }
+    return false;
+}
+
+void KeysKept::stopWaiting()
+{
+    QObject::disconnect(m_waitEnabled);
 }
 
 } // namespace vellora

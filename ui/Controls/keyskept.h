@@ -29,6 +29,12 @@ public:
     Q_INVOKABLE void keep(QQuickItem* item);
     // Gives the keys back to the kept item; whether they went back.
     Q_INVOKABLE bool giveBack();
+    // Gives the keys back now, or, while the kept control takes no input (its command still runs,
+    // its page is disabled), as soon as it does again; whether they went back now. Keeping another item
+    // or `stopWaiting` ends the wait.
+    Q_INVOKABLE bool giveBackWhenAble();
+    // Gives nothing back later: something took the keys over the control again.
+    Q_INVOKABLE void stopWaiting();
 
 signals:
     void itemChanged();
@@ -39,6 +45,7 @@ private:
     // wore the focus ring, otherwise none in particular.
     Qt::FocusReason m_reason = Qt::OtherFocusReason;
     QMetaObject::Connection m_itemGone;
+    QMetaObject::Connection m_waitEnabled;
 };
 
 } // namespace vellora

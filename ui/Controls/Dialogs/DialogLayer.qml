@@ -23,26 +23,19 @@ Item {
     KeysKept {
         id: keysBefore
     }
-    property bool keysToGiveBack: false
 
     Window.onActiveFocusItemChanged: {
         const item = dialogLayer.Window.activeFocusItem
         if (!dialogLayer.anyOpen && !dialogLayer.holds(item))
             keysBefore.keep(item)
     }
+    // The page under the dialogs may take input again only after the last dialog has gone.
     onAnyOpenChanged: {
-        dialogLayer.keysToGiveBack = !dialogLayer.anyOpen && keysBefore.item !== null
-        dialogLayer.giveKeysBack()
+        if (dialogLayer.anyOpen)
+            keysBefore.stopWaiting()
+        else
+            keysBefore.giveBackWhenAble()
     }
-
-    function giveKeysBack() {
-        if (dialogLayer.keysToGiveBack && keysBefore.giveBack())
-            dialogLayer.keysToGiveBack = false
-    }
-
-    // The page under the dialogs takes input again after the last dialog has gone.
-    readonly property bool keysBeforeEnabled: keysBefore.item !== null && keysBefore.item.enabled
-    onKeysBeforeEnabledChanged: dialogLayer.giveKeysBack()
 
     function holds(item) {
         for (let around = item; around; around = around.parent) {
