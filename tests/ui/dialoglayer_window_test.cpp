@@ -148,6 +148,8 @@ TEST(DialogLayerOverAButton, TakesTheHoverFromTheButtonBelow)
     ASSERT_TRUE(view.Show("hoverEnabled: true; text: \"Edit remark\""));
     QQuickItem* opener = view.opener;
     const QPoint centre = opener->mapToScene(QPointF(opener->width() / 2, opener->height() / 2)).toPoint();
+    // Qt drops a move to where the pointer already is, as after this test's last run in one program.
+    QTest::mouseMove(&view.window, QPoint(1, 1));
     QTest::mouseMove(&view.window, centre);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opener->property("hovered").toBool(); }, 2000));
 
