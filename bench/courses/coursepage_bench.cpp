@@ -52,8 +52,9 @@ QQuickItem* Find(QQuickView& view, const char* name)
     return view.rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
 }
 
-// Everything the GUI thread does to show the page: the view model's Init (the course, its lessons
-// and student cards), the page's QML and the first frame.
+// Everything the GUI thread does to show the page: the view model's Init (the course and its
+// lessons), the page's QML and the first frame. The students tab is made when first shown, so its
+// rows are not part of this.
 void BM_OpenCoursePage(benchmark::State& state)
 {
     SchoolYear& year = Year();
@@ -69,7 +70,6 @@ void BM_OpenCoursePage(benchmark::State& state)
             break;
         }
         state.counters["lessons"] = static_cast<double>(page->AgendaAppointments().size());
-        state.counters["students"] = static_cast<double>(page->Course()->StudentRows().size());
         view.reset();
         state.ResumeTiming();
     }
