@@ -361,15 +361,18 @@ MainWindow::BegunCheck MainWindow::BeginDatabaseCheck(const QString& path)
     QCoro::Task<bool> fileTest = DataService::TestFileAhead(path);
     return {path, RunOnWorker([path] {
                 StartupTimeline::Mark("database check begun");
+                // The earlier edition's file, which the open takes over when there is no database
+                // yet, is shown and written as the database is: it is checked as the database.
+                const QString checked = DatabaseFile::FileToOpen(path);
                 // A first start has no file yet, and an empty one is set aside and built anew.
-                const QFileInfo file(path);
+                const QFileInfo file(checked);
                 if (!file.exists() || file.size() == 0) {
                     return;
                 }
-                DatabaseFile::RecoverInterruptedCommit(path);
-                DatabaseFile::CheckIsDatabase(path);
-                DatabaseFile::CheckPages(path);
-                DatabaseFile::CheckIsProgramDatabase(path);
+                DatabaseFile::RecoverInterruptedCommit(checked);
+                DatabaseFile::CheckIsDatabase(checked);
+                DatabaseFile::CheckPages(checked);
+                DatabaseFile::CheckIsProgramDatabase(checked);
                 StartupTimeline::Mark("database check done");
             }),
             std::move(fileTest)};

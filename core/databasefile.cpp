@@ -100,8 +100,8 @@ Prepared Prepare(const QString& localFolder)
 {
     const QDir folder(localFolder);
     const QString path = folder.filePath(QString::fromUtf16(FileName));
-    const QString legacy = folder.filePath(QString::fromUtf16(LegacyFileName));
-    if (QFileInfo::exists(legacy) && !QFileInfo::exists(path)) {
+    const QString legacy = FileToOpen(path);
+    if (legacy != path) {
         qCInfo(lcDatabaseFile) << "Adopting the database of an earlier edition";
         if (!QFile::rename(legacy, path)) {
             throw IoError(Resources::Format(Resources::FileCannotRename(), legacy, path));
@@ -137,6 +137,13 @@ Prepared Prepare(const QString& localFolder)
         return {path, true};
     }
     return {path, false};
+}
+
+QString FileToOpen(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString legacy = file.absoluteDir().filePath(QString::fromUtf16(LegacyFileName));
+    return !file.exists() && QFileInfo::exists(legacy) ? legacy : path;
 }
 
 void CheckIsDatabase(const QString& path)

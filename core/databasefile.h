@@ -33,6 +33,10 @@ struct Prepared
 // the work copies of the database that a killed run left ("seccopy_*", "copy_*", "db.XXXXXX").
 Prepared Prepare(const QString& localFolder);
 
+// The file Prepare makes the database at path: the earlier edition's file beside it when there is no
+// file at path and that one exists, else path itself. The checks before the open read this one.
+QString FileToOpen(const QString& path);
+
 // Removes a database file together with its rollback journal; false when either stays.
 bool RemoveWithJournal(const QString& path);
 

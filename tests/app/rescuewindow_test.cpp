@@ -7,6 +7,7 @@
 #include "contracts/ibackupservice.h"
 #include "contracts/iencryptionservice.h"
 #include "core/backupservice.h"
+#include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "core/dbconnection.h"
 #include "platform/localfilewrapper.h"
@@ -310,6 +311,30 @@ TEST_F(DamagedDatabase, AsksForTheBackupPasswordWhenNoneIsSet)
     ExpectStartedOnTheRestoreWithTheDamageKept();
     EXPECT_EQ(Settings().SyncPassword(), u"secret"_s);
 }
+
+// A database of the earlier edition's name is taken over as the database when there is none of
+// the current name: it is checked as the database is before anything is shown from it or written
+// into it.
+class DamagedLegacyDatabaseStart : public DamagedDatabase, public ::testing::WithParamInterface<const Damage*>
+{};
+
+TEST_P(DamagedLegacyDatabaseStart, FailsTheStartAndLeavesTheFileAsItWas)
+{
+    Prepare(*GetParam(), false);
+    const QString legacy = Local(QString::fromUtf16(DatabaseFile::LegacyFileName));
+    ASSERT_TRUE(QFile::rename(Data().DBPath(), legacy));
+    StartOnTheDamage();
+    EXPECT_FALSE(window->IsMainViewShown());
+    EXPECT_TRUE(window->Startup().CanRescue()) << window->Startup().ErrorText().toStdString();
+    EXPECT_TRUE(Shown(u"StartupErrorText"_s));
+    EXPECT_EQ(ReadAll(QFileInfo::exists(legacy) ? legacy : Data().DBPath()), m_damaged)
+        << "nothing wrote into the damaged file";
+    Settle();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedLegacyDatabaseStart, ::testing::Values(&Damages[3], &Damages[4]),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 class RescueGallery : public DamagedDatabase, public ::testing::WithParamInterface<const char*>
 {};
