@@ -31,6 +31,8 @@ constexpr int kMaxSheetName = 31;
 // The letters a column of the default width shows; a spreadsheet program cuts a longer text where
 // the next cell holds a value.
 constexpr int kDefaultColumnLetters = 8;
+// The widest text a column may be given, in letters: the file format's limit.
+constexpr int kMaxColumnLetters = 255;
 
 AttendanceStatusEnum StatusOf(const Attendance& attendance)
 {
@@ -136,6 +138,27 @@ QString SheetNameOf(QStringView text)
         return value;
     };
     return trim(Leading(trim(name), kMaxSheetName));
+}
+
+// The letters of the text's longest line.
+qsizetype LettersOf(const QString& text)
+{
+    qsizetype longest = 0;
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        longest = std::max(longest, line.trimmed().size());
+    }
+    return longest;
+}
+
+// Widens the column (0-based) to a text of that many letters. A letter is wider than the column's
+// unit, a digit, as often as it is narrower; two more units keep the widest texts whole. Short
+// texts keep the default width.
+void FitColumn(IExcelWorksheet& sheet, int columnIndex, qsizetype letters)
+{
+    if (letters > kDefaultColumnLetters) {
+        sheet.SetColumnWidth(columnIndex,
+                             static_cast<int>(std::min<qsizetype>(letters + 2, kMaxColumnLetters)));
+    }
 }
 
 } // namespace
@@ -748,14 +771,19 @@ void CourseExcelExport::ExportContactList()
         return parts.join(u' ');
     };
     bool hasBirthday = false;
+    qsizetype longest[3] = {};
     for (qsizetype i = 0; i < m_input.Students.size(); ++i) {
         const vellora::Student& student = m_input.Students.at(i).Student;
         const int row = static_cast<int>(i) + 3;
         sheet.SetText(row, 1, student.firstName.value_or(QString()));
         sheet.SetText(row, 2, student.lastName.value_or(QString()));
-        sheet.SetText(row, 3, contacts(student.id, u"phone"_s));
-        sheet.SetText(row, 4, contacts(student.id, u"mail"_s));
-        sheet.SetText(row, 5, student.address.value_or(QString()));
+        // Phone numbers, e-mail addresses and the address, each column as wide as its longest.
+        const QString texts[3] = {contacts(student.id, u"phone"_s), contacts(student.id, u"mail"_s),
+                                  student.address.value_or(QString())};
+        for (int column = 0; column < 3; ++column) {
+            sheet.SetText(row, column + 3, texts[column]);
+            longest[column] = std::max(longest[column], LettersOf(texts[column]));
+        }
         // A date cell, which the spreadsheet program shows in its locale and sorts by the day; a
         // text "3/4/2012" sorts after "10/1/2012".
         if (const std::optional<DateTime> birthday = student.GetBirthday()) {
@@ -764,6 +792,9 @@ void CourseExcelExport::ExportContactList()
         }
     }
     FitNameColumns(sheet);
+    for (int column = 0; column < 3; ++column) {
+        FitColumn(sheet, column + 2, longest[column]);
+    }
     if (hasBirthday) {
         // As the course book's dates: wide enough for "21.12.2026", which a narrower column
         // shows as "###".
@@ -1060,14 +1091,8 @@ void CourseExcelExport::FitNameColumns(IExcelWorksheet& sheet)
         first = std::max(first, entry.Student.firstName.value_or(QString()).size());
         last = std::max(last, entry.Student.lastName.value_or(QString()).size());
     }
-    // A letter of a name is wider than the column's unit, a digit, as often as it is narrower;
-    // two more units keep the widest names whole. Short names keep the default width.
-    const std::pair<int, qsizetype> columns[] = {{0, first}, {1, last}};
-    for (const auto& [column, letters] : columns) {
-        if (letters > kDefaultColumnLetters) {
-            sheet.SetColumnWidth(column, static_cast<int>(letters) + 2);
-        }
-    }
+    FitColumn(sheet, 0, first);
+    FitColumn(sheet, 1, last);
 }
 
 void CourseExcelExport::ExportGradesOverview()

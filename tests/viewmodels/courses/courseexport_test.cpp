@@ -583,6 +583,56 @@ TEST_F(CourseExportTest, ContactListBirthdaysAreDatesInAColumnThatShowsThem)
     EXPECT_GE(book[u"widths"_s].toObject()[u"Contact info"_s].toObject()[u"F"_s].toDouble(), 11.0);
 }
 
+// The contact list's phone numbers, e-mail addresses and addresses each get a column as wide as the
+// longest of them (an address's longest line), so a spreadsheet program shows them whole rather
+// than cut at the next column; a class of short contacts keeps the default widths.
+TEST_F(CourseExportTest, ContactListColumnsHoldTheLongestContacts)
+{
+    const Course course = AddGradedCourse(u"Deutsch 7b"_s);
+    Student anna = AddStudent(u"Anna"_s, u"Arm"_s);
+    anna.address = u"Lange Straße 123\n12345 Musterstadt-Nord"_s;
+    data->UpdateObject(anna);
+    const auto addContact = [this](const Student& student, const QString& type, const QString& name,
+                                   const QString& content) {
+        Contact contact;
+        contact.studentFK = student.id;
+        contact.contactName = name;
+        contact.contactContent = content;
+        contact.contactType = type;
+        data->InsertObject(contact);
+    };
+    addContact(anna, u"phone"_s, u"Mother"_s, u"+49 171 2345678"_s);
+    addContact(anna, u"mail"_s, u"Father"_s, u"maximilian.mustermann@example-school.de"_s);
+    Enrol(course, anna);
+    const Student ben = AddStudent(u"Ben"_s, u"Berg"_s);
+    addContact(ben, u"phone"_s, u"Me"_s, u"112"_s);
+    Enrol(course, ben);
+    const Course shortContacts = AddGradedCourse(u"Kunst 7b"_s);
+    Enrol(shortContacts, ben);
+    CourseExportOptions options;
+    options.ContactList = true;
+    const QJsonObject widths = Export(course, options)[u"widths"_s].toObject()[u"Contact info"_s].toObject();
+    const QJsonObject plain =
+        Export(shortContacts, options)[u"widths"_s].toObject()[u"Contact info"_s].toObject();
+
+    const struct
+    {
+        const char* column;
+        const char* longest;
+    } cases[] = {
+        {"C", "Mother: +49 171 2345678"},
+        {"D", "Father: maximilian.mustermann@example-school.de"},
+        {"E", "12345 Musterstadt-Nord"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const double letters = static_cast<double>(qstrlen(c.longest));
+        EXPECT_GE(widths[QLatin1StringView(c.column)].toDouble(), letters);
+        EXPECT_LE(widths[QLatin1StringView(c.column)].toDouble(), letters + 4);
+        EXPECT_FALSE(plain.contains(QLatin1StringView(c.column)));
+    }
+}
+
 TEST_F(CourseExportTest, GradesOverviewOrdersColumnsByFirstDateAndLeavesOutNonMembers)
 {
     const Course course = AddGradedCourse(u"Biology"_s);
