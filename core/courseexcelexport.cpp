@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,15 @@ constexpr int kMaxSheetName = 31;
 constexpr int kDefaultColumnLetters = 8;
 // The widest text a column may be given, in letters: the file format's limit.
 constexpr int kMaxColumnLetters = 255;
+// A row's height in points when the sheet gives it none.
+constexpr int kDefaultRowHeight = 15;
+// A digit of the workbook's default font (Calibri, 11 points) along its line, in points, as drawn by
+// a spreadsheet program that lacks the font and takes a wider face in its place (DejaVu Sans: 7;
+// Calibri itself: 5.6).
+constexpr double kPointsPerDigit = 7.0;
+// The letters of the longest short date a spreadsheet program shows for a date cell
+// ("12/21/2026", "21.12.2026", "2026-12-21").
+constexpr int kDateLetters = 10;
 
 AttendanceStatusEnum StatusOf(const Attendance& attendance)
 {
@@ -159,6 +169,16 @@ void FitColumn(IExcelWorksheet& sheet, int columnIndex, qsizetype letters)
         sheet.SetColumnWidth(columnIndex,
                              static_cast<int>(std::min<qsizetype>(letters + 2, kMaxColumnLetters)));
     }
+}
+
+// Raises the row (0-based) so that texts of that many letters, turned upright, stand in it whole,
+// with a letter's room for the cell's margins: a spreadsheet program does not grow a row of a set
+// height for a turned text, it cuts the text at the row's top. The row is raised by the given
+// points at least.
+void FitRowToTurnedText(IExcelWorksheet& sheet, int rowIndex, int letters, int atLeast)
+{
+    const int needed = static_cast<int>(std::ceil((letters + 1) * kPointsPerDigit));
+    sheet.IncreaseRowHeight(rowIndex, std::max(atLeast, needed - kDefaultRowHeight));
 }
 
 } // namespace
@@ -748,7 +768,12 @@ void CourseExcelExport::ExportAttendance()
             sheet.SetHorizontalAlignment(row, column, ExcelHorizontalAlignment::Center);
         }
     }
-    sheet.IncreaseRowHeight(0, 20);
+    // The lessons' dates stand upright in the first row.
+    if (!m_input.Students.isEmpty() && !lessons.List.isEmpty()) {
+        FitRowToTurnedText(sheet, 0, kDateLetters, 20);
+    } else {
+        sheet.IncreaseRowHeight(0, 20);
+    }
     FitNameColumns(sheet);
     const int legendRow = static_cast<int>(m_input.Students.size()) + 4;
     sheet.SetText(legendRow, 1, t.Legend);
@@ -1210,6 +1235,7 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
                                      GradeCalculationBehaviorExtensions::GetGradeFormat(m_input.Behavior)};
 
     int column = 3;
+    bool dated = false;
     const QList<GradingCriteria>& criterias = Tree();
     for (qsizetype position = 0; position < criterias.size(); ++position) {
         const GradingCriteria& node = criterias.at(position);
@@ -1258,6 +1284,7 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
             if (first) {
                 sheet.SetDateTime(2, column, record.date);
                 first = false;
+                dated = true;
             }
             // Only the course's listed students have a row.
             const auto row = rowOf.constFind(record.studentFk);
@@ -1274,9 +1301,13 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
     }
     sheet.MergeUsedRangeRow(0);
     // A course without students and grading tree has no second row to raise; the sheet is
-    // written without it rather than failing the export.
+    // written without it rather than failing the export. The grades' dates stand upright in it.
     if (sheet.UsedRange().RowCount() > 1) {
-        sheet.IncreaseRowHeight(1, 20);
+        if (dated) {
+            FitRowToTurnedText(sheet, 1, kDateLetters, 20);
+        } else {
+            sheet.IncreaseRowHeight(1, 20);
+        }
     }
 }
 

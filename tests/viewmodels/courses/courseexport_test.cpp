@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -337,7 +338,7 @@ TEST_F(CourseExportTest, AttendanceSheetListsAcronymsInTheProgramsLanguage)
         EXPECT_EQ(Cell(book, s, "D4")[u"horizontal"_s].toString(), u"center"_s);
         EXPECT_EQ(Value(book, s, "A6"), Resources::ReportAttendanceLegend());
         EXPECT_EQ(book[u"merges"_s].toObject()[s].toArray(), QJsonArray{u"A6:D6"_s});
-        EXPECT_EQ(book[u"heights"_s].toObject()[s].toObject()[u"1"_s].toDouble(), 35.0);
+        EXPECT_EQ(book[u"heights"_s].toObject()[s].toObject()[u"1"_s].toDouble(), 77.0);
     }
 }
 
@@ -905,6 +906,114 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramOpensTheWorkbookWithEveryValue)
     }
     for (const auto& [cell, value] : shown) {
         EXPECT_TRUE(wrote.contains(cell)) << cell.toStdString() << " was not written";
+    }
+}
+
+// The dark pixels of every page of each PDF, rendered in grey: a text the spreadsheet program cuts
+// leaves fewer of them than the same text shown whole.
+static std::vector<qint64> InkOfPdfs(const QStringList& pdfs, const QString& folder)
+{
+    std::vector<qint64> ink;
+    for (const QString& pdf : pdfs) {
+        const QString prefix = QDir(folder).filePath(QFileInfo(pdf).completeBaseName());
+        QProcess render;
+        render.start(u"pdftoppm"_s, {u"-gray"_s, u"-r"_s, u"100"_s, pdf, prefix});
+        if (!render.waitForFinished(60000) || render.exitCode() != 0) {
+            ADD_FAILURE() << "pdftoppm failed on " << pdf.toStdString();
+            return {};
+        }
+        qint64 dark = 0;
+        const QStringList pages = QDir(folder).entryList({QFileInfo(prefix).fileName() + u"-*.pgm"_s});
+        for (const QString& page : pages) {
+            QFile file(QDir(folder).filePath(page));
+            if (!file.open(QIODevice::ReadOnly)) {
+                ADD_FAILURE() << "cannot read " << page.toStdString();
+                return {};
+            }
+            // pdftoppm's header: "P5", the width and height, the largest value, a line each; then a
+            // byte a pixel.
+            const QByteArray bytes = file.readAll();
+            qsizetype at = 0;
+            for (int line = 0; line < 3; ++line) {
+                at = bytes.indexOf('\n', at) + 1;
+            }
+            EXPECT_TRUE(bytes.startsWith("P5\n")) << page.toStdString();
+            for (qsizetype i = at; i < bytes.size(); ++i) {
+                dark += static_cast<unsigned char>(bytes.at(i)) < 128 ? 1 : 0;
+            }
+        }
+        EXPECT_FALSE(pages.isEmpty()) << pdf.toStdString();
+        ink.push_back(dark);
+    }
+    return ink;
+}
+
+// The sheets that head their columns with dates turned upright give that row the height the dates
+// need. The spreadsheet program does not grow a row of a set height for turned text but cuts it
+// at the row's top; it fits a row without a height to its texts itself. So the workbook is
+// printed by the spreadsheet program twice, as written and with that row's height taken out, and
+// the dates must leave as much ink on the pages in both.
+TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightDatesWhole)
+{
+    const QString program = QStandardPaths::findExecutable(u"soffice"_s);
+    if (program.isEmpty() || QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty()) {
+        GTEST_SKIP() << "no spreadsheet program or PDF renderer to show the workbook";
+    }
+    const Course course = AddGradedCourse(u"Physics 9a"_s);
+    const CourseMembership anna = Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s));
+    for (int day = 14; day < 22; ++day) {
+        Note(anna, AddLesson(course, DateTime(2026, 12, day)), AttendanceStatusEnum::Present);
+    }
+    int day = 14;
+    for (const QString& node : {u"Written exam"_s, u"Oral"_s, u"Homework"_s}) {
+        Grade(Node(course, node), anna, 3, DateTime(2026, 12, day++));
+    }
+    const auto attendance = [](CourseExportOptions& o) { o.Attendance = true; };
+    const auto categories = [](CourseExportOptions& o) { o.GradesAndCategoriesOverview = true; };
+    const struct
+    {
+        const char* what;
+        void (*part)(CourseExportOptions&);
+        int row;
+    } cases[] = {
+        {"attendance: the lessons' dates in row 1", attendance, 1},
+        {"categories: the grades' dates in row 2", categories, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CourseExportOptions options;
+        c.part(options);
+        CourseExcelExport writer(*data, excel, InputOf(course, options));
+        const std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
+        const auto* written = dynamic_cast<const ExcelWorkbook*>(workbook.get());
+        ASSERT_NE(written, nullptr);
+        const ExcelWorkbookData exported = written->Data();
+        ExcelWorkbookData withoutHeight = exported;
+        ASSERT_EQ(withoutHeight.Sheets.size(), 1U);
+        auto sheet = std::make_shared<ExcelSheetData>(*withoutHeight.Sheets.front());
+        ASSERT_TRUE(sheet->RowHeights.contains(c.row)) << "the row has a height of its own";
+        sheet->RowHeights.erase(c.row);
+        withoutHeight.Sheets.front() = sheet;
+
+        const QString folder = out.filePath(QString::number(c.row));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString asWritten = QDir(folder).filePath(u"written.xlsx"_s);
+        const QString fittedByProgram = QDir(folder).filePath(u"free.xlsx"_s);
+        ExcelWorkbook::WriteXlsx(exported, asWritten);
+        ExcelWorkbook::WriteXlsx(withoutHeight, fittedByProgram);
+        QProcess convert;
+        convert.start(program,
+                      {u"-env:UserInstallation=file://"_s + out.filePath(u"profile"_s), u"--headless"_s,
+                       u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, folder, asWritten, fittedByProgram});
+        ASSERT_TRUE(convert.waitForFinished(120000));
+        ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+        const std::vector<qint64> ink = InkOfPdfs(
+            {QDir(folder).filePath(u"written.pdf"_s), QDir(folder).filePath(u"free.pdf"_s)}, folder);
+        ASSERT_EQ(ink.size(), 2U);
+        // Text drawn at other heights smooths its edges a little differently (under one per cent);
+        // a date cut by its last digit leaves more than that out.
+        EXPECT_GE(static_cast<double>(ink[0]), 0.99 * static_cast<double>(ink[1]))
+            << "as written " << ink[0] << " dark pixels, fitted by the program " << ink[1];
     }
 }
 
