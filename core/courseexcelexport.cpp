@@ -34,8 +34,9 @@ constexpr int kMaxSheetName = 31;
 constexpr int kDefaultColumnLetters = 8;
 // The widest text a column may be given, in letters: the file format's limit.
 constexpr int kMaxColumnLetters = 255;
-// A row's height in points when the sheet gives it none.
+// A row's height in points when the sheet gives it none, and the highest the file format allows.
 constexpr int kDefaultRowHeight = 15;
+constexpr int kMaxRowHeight = 409;
 // A digit of the workbook's default font (Calibri, 11 points) along its line, in points, as drawn by
 // a spreadsheet program that lacks the font and takes a wider face in its place (DejaVu Sans: 7;
 // Calibri itself: 5.6).
@@ -177,7 +178,7 @@ void FitColumn(IExcelWorksheet& sheet, int columnIndex, qsizetype letters)
 // points at least.
 void FitRowToTurnedText(IExcelWorksheet& sheet, int rowIndex, int letters, int atLeast)
 {
-    const int needed = static_cast<int>(std::ceil((letters + 1) * kPointsPerDigit));
+    const int needed = std::min(kMaxRowHeight, static_cast<int>(std::ceil((letters + 1) * kPointsPerDigit)));
     sheet.IncreaseRowHeight(rowIndex, std::max(atLeast, needed - kDefaultRowHeight));
 }
 
@@ -1174,13 +1175,20 @@ void CourseExcelExport::ExportGradesOverview()
     sheet.SetVerticalAlignment(2, k + 3);
     std::stable_sort(columns.begin(), columns.end(),
                      [](const Column& a, const Column& b) { return a.Date < b.Date; });
+    qsizetype longestTitle = 0;
     for (int p = 0; p < k; ++p) {
         const Column& column = columns.at(p);
         sheet.SetDateTime(2, p + 3, column.Date);
         for (const Grade& grade : column.Grades) {
             sheet.SetText(grade.Row, p + 3, grade.Text);
             sheet.SetText(n + 5, p + 3, grade.Title);
+            longestTitle = std::max(longestTitle, grade.Title.size());
         }
+    }
+    // The grades' titles stand upright below the students; a row too low for them shows them
+    // over the students' grades.
+    if (longestTitle > 0) {
+        FitRowToTurnedText(sheet, n + 4, static_cast<int>(longestTitle), 0);
     }
     sheet.SetText(2, k + 3, t.FinalScore);
     if (const std::optional<GradingCriteria> root = m_data.grading->GetFinalScoreCriteria(m_input.Course)) {
@@ -1236,6 +1244,7 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
 
     int column = 3;
     bool dated = false;
+    qsizetype longestTitle = 0;
     const QList<GradingCriteria>& criterias = Tree();
     for (qsizetype position = 0; position < criterias.size(); ++position) {
         const GradingCriteria& node = criterias.at(position);
@@ -1245,8 +1254,9 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
         }
         const TreeNode& info = NodeAt(position);
         const GradingKey* keyOf = info.KeyOf();
-        sheet.SetText(headerRow, column,
-                      u"  "_s.repeated(std::max(0, node.Level - 1)) + node.title.value_or(QString()));
+        const QString title = u"  "_s.repeated(std::max(0, node.Level - 1)) + node.title.value_or(QString());
+        sheet.SetText(headerRow, column, title);
+        longestTitle = std::max(longestTitle, title.size());
         // Entries 11 to 14 are the shades of the course colour; deeper levels take the palest.
         const int entry = 10 + std::clamp(node.Level, 1, 4);
         if (o.UseColor) {
@@ -1298,6 +1308,11 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
             }
         }
         ++column;
+    }
+    // The titles stand upright in the row below the students; a row too low for them shows them
+    // over the students' grades. Without students they share the first row with the sheet's title.
+    if (n > 0 && longestTitle > 0) {
+        FitRowToTurnedText(sheet, headerRow - 1, static_cast<int>(longestTitle), 0);
     }
     sheet.MergeUsedRangeRow(0);
     // A course without students and grading tree has no second row to raise; the sheet is

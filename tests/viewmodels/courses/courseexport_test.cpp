@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -1014,6 +1015,63 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightDatesWhole)
         // a date cut by its last digit leaves more than that out.
         EXPECT_GE(static_cast<double>(ink[0]), 0.99 * static_cast<double>(ink[1]))
             << "as written " << ink[0] << " dark pixels, fitted by the program " << ink[1];
+    }
+}
+
+// The grades overviews list the grades' titles upright in the row below the students. Printed by
+// the spreadsheet program, each word of a title stands below the student's row rather than
+// reaching up over the student's grades, which a row too low for the title does.
+TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightTitlesBelowTheStudents)
+{
+    const QString program = QStandardPaths::findExecutable(u"soffice"_s);
+    if (program.isEmpty() || QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+        GTEST_SKIP() << "no spreadsheet program or PDF reader to show the workbook";
+    }
+    const Course course = AddGradedCourse(u"Physics 9a"_s);
+    const CourseMembership anna = Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s));
+    int day = 14;
+    for (const QString& node : {u"Written exam"_s, u"Homework"_s}) {
+        Grade(Node(course, node), anna, 3, DateTime(2026, 12, day++));
+    }
+    const auto overview = [](CourseExportOptions& o) { o.GradesOverview = true; };
+    const auto categories = [](CourseExportOptions& o) { o.GradesAndCategoriesOverview = true; };
+    const struct
+    {
+        const char* what;
+        void (*part)(CourseExportOptions&);
+    } cases[] = {{"grades overview", overview}, {"categories overview", categories}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CourseExportOptions options;
+        c.part(options);
+        Export(course, options);
+        const QString folder = out.filePath(QString::fromLatin1(c.what).replace(u' ', u'-'));
+        QProcess convert;
+        convert.start(program,
+                      {u"-env:UserInstallation=file://"_s + out.filePath(u"profile"_s), u"--headless"_s,
+                       u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, folder, out.filePath(u"export.xlsx"_s)});
+        ASSERT_TRUE(convert.waitForFinished(120000));
+        ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+        QProcess words;
+        words.start(u"pdftotext"_s, {u"-bbox"_s, QDir(folder).filePath(u"export.pdf"_s), u"-"_s});
+        ASSERT_TRUE(words.waitForFinished(60000));
+        // The top and bottom of each word, in points from its page's top. The sheet's rows fit on
+        // one page; the pages beside it show its further columns in the same rows.
+        std::map<QString, std::pair<double, double>> box;
+        static const QRegularExpression word(
+            uR"re(<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re"_s);
+        for (const QRegularExpressionMatch& m :
+             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput()))) {
+            box.emplace(m.captured(3), std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()});
+        }
+        ASSERT_TRUE(box.contains(u"Arm"_s));
+        const double studentBottom = box[u"Arm"_s].second;
+        for (const QString& title : {u"Written"_s, u"exam"_s, u"Homework"_s}) {
+            ASSERT_TRUE(box.contains(title)) << title.toStdString();
+            EXPECT_GE(box[title].first, studentBottom - 1.0)
+                << title.toStdString() << " reaches up to " << box[title].first
+                << " over the student's row, which ends at " << studentBottom;
+        }
     }
 }
 
