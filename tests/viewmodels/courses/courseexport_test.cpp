@@ -275,6 +275,29 @@ protected:
         return ReadSpreadsheet(path);
     }
 
+    void AddContact(const Student& student, const QString& type, const QString& name, const QString& content)
+    {
+        Contact contact;
+        contact.studentFK = student.id;
+        contact.contactName = name;
+        contact.contactContent = content;
+        contact.contactType = type;
+        data->InsertObject(contact);
+    }
+
+    // Has the spreadsheet program convert the workbooks to the format ("pdf") into the folder, with
+    // a profile of its own in the scratch folder.
+    void Convert(const QString& format, const QStringList& workbooks, const QString& folder)
+    {
+        QProcess convert;
+        convert.start(QStandardPaths::findExecutable(u"soffice"_s),
+                      QStringList{u"-env:UserInstallation=file://"_s + out.filePath(u"profile"_s),
+                                  u"--headless"_s, u"--convert-to"_s, format, u"--outdir"_s, folder} +
+                          workbooks);
+        ASSERT_TRUE(convert.waitForFinished(120000));
+        ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    }
+
     static QJsonObject Cell(const QJsonObject& book, const QString& sheet, const char* cell)
     {
         return book[u"cells"_s].toObject()[sheet + u'!' + QString::fromLatin1(cell)].toObject();
@@ -594,20 +617,11 @@ TEST_F(CourseExportTest, ContactListColumnsHoldTheLongestContacts)
     Student anna = AddStudent(u"Anna"_s, u"Arm"_s);
     anna.address = u"Lange Straße 123\n12345 Musterstadt-Nord"_s;
     data->UpdateObject(anna);
-    const auto addContact = [this](const Student& student, const QString& type, const QString& name,
-                                   const QString& content) {
-        Contact contact;
-        contact.studentFK = student.id;
-        contact.contactName = name;
-        contact.contactContent = content;
-        contact.contactType = type;
-        data->InsertObject(contact);
-    };
-    addContact(anna, u"phone"_s, u"Mother"_s, u"+49 171 2345678"_s);
-    addContact(anna, u"mail"_s, u"Father"_s, u"maximilian.mustermann@example-school.de"_s);
+    AddContact(anna, u"phone"_s, u"Mother"_s, u"+49 171 2345678"_s);
+    AddContact(anna, u"mail"_s, u"Father"_s, u"maximilian.mustermann@example-school.de"_s);
     Enrol(course, anna);
     const Student ben = AddStudent(u"Ben"_s, u"Berg"_s);
-    addContact(ben, u"phone"_s, u"Me"_s, u"112"_s);
+    AddContact(ben, u"phone"_s, u"Me"_s, u"112"_s);
     Enrol(course, ben);
     const Course shortContacts = AddGradedCourse(u"Kunst 7b"_s);
     Enrol(shortContacts, ben);
@@ -956,8 +970,8 @@ static std::vector<qint64> InkOfPdfs(const QStringList& pdfs, const QString& fol
 // the dates must leave as much ink on the pages in both.
 TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightDatesWhole)
 {
-    const QString program = QStandardPaths::findExecutable(u"soffice"_s);
-    if (program.isEmpty() || QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty()) {
+    if (QStandardPaths::findExecutable(u"soffice"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty()) {
         GTEST_SKIP() << "no spreadsheet program or PDF renderer to show the workbook";
     }
     const Course course = AddGradedCourse(u"Physics 9a"_s);
@@ -1002,12 +1016,7 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightDatesWhole)
         const QString fittedByProgram = QDir(folder).filePath(u"free.xlsx"_s);
         ExcelWorkbook::WriteXlsx(exported, asWritten);
         ExcelWorkbook::WriteXlsx(withoutHeight, fittedByProgram);
-        QProcess convert;
-        convert.start(program,
-                      {u"-env:UserInstallation=file://"_s + out.filePath(u"profile"_s), u"--headless"_s,
-                       u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, folder, asWritten, fittedByProgram});
-        ASSERT_TRUE(convert.waitForFinished(120000));
-        ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(Convert(u"pdf"_s, {asWritten, fittedByProgram}, folder));
         const std::vector<qint64> ink = InkOfPdfs(
             {QDir(folder).filePath(u"written.pdf"_s), QDir(folder).filePath(u"free.pdf"_s)}, folder);
         ASSERT_EQ(ink.size(), 2U);
@@ -1023,8 +1032,8 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightDatesWhole)
 // reaching up over the student's grades, which a row too low for the title does.
 TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightTitlesBelowTheStudents)
 {
-    const QString program = QStandardPaths::findExecutable(u"soffice"_s);
-    if (program.isEmpty() || QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+    if (QStandardPaths::findExecutable(u"soffice"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
         GTEST_SKIP() << "no spreadsheet program or PDF reader to show the workbook";
     }
     const Course course = AddGradedCourse(u"Physics 9a"_s);
@@ -1046,12 +1055,7 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightTitlesBelowTheStude
         c.part(options);
         Export(course, options);
         const QString folder = out.filePath(QString::fromLatin1(c.what).replace(u' ', u'-'));
-        QProcess convert;
-        convert.start(program,
-                      {u"-env:UserInstallation=file://"_s + out.filePath(u"profile"_s), u"--headless"_s,
-                       u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, folder, out.filePath(u"export.xlsx"_s)});
-        ASSERT_TRUE(convert.waitForFinished(120000));
-        ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(Convert(u"pdf"_s, {out.filePath(u"export.xlsx"_s)}, folder));
         QProcess words;
         words.start(u"pdftotext"_s, {u"-bbox"_s, QDir(folder).filePath(u"export.pdf"_s), u"-"_s});
         ASSERT_TRUE(words.waitForFinished(60000));
