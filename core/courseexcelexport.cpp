@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,18 @@ constexpr int kMaxSheetName = 31;
 // The letters a column of the default width shows; a spreadsheet program cuts a longer text where
 // the next cell holds a value.
 constexpr int kDefaultColumnLetters = 8;
+// The widest text a column may be given, in letters: the file format's limit.
+constexpr int kMaxColumnLetters = 255;
+// A row's height in points when the sheet gives it none, and the highest the file format allows.
+constexpr int kDefaultRowHeight = 15;
+constexpr int kMaxRowHeight = 409;
+// A digit of the workbook's default font (Calibri, 11 points) along its line, in points, as drawn by
+// a spreadsheet program that lacks the font and takes a wider face in its place (DejaVu Sans: 7;
+// Calibri itself: 5.6).
+constexpr double kPointsPerDigit = 7.0;
+// The letters of the longest short date a spreadsheet program shows for a date cell
+// ("12/21/2026", "21.12.2026", "2026-12-21").
+constexpr int kDateLetters = 10;
 
 AttendanceStatusEnum StatusOf(const Attendance& attendance)
 {
@@ -136,6 +149,37 @@ QString SheetNameOf(QStringView text)
         return value;
     };
     return trim(Leading(trim(name), kMaxSheetName));
+}
+
+// The letters of the text's longest line.
+qsizetype LettersOf(const QString& text)
+{
+    qsizetype longest = 0;
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        longest = std::max(longest, line.trimmed().size());
+    }
+    return longest;
+}
+
+// Widens the column (0-based) to a text of that many letters. A letter is wider than the column's
+// unit, a digit, as often as it is narrower; two more units keep the widest texts whole. Short
+// texts keep the default width.
+void FitColumn(IExcelWorksheet& sheet, int columnIndex, qsizetype letters)
+{
+    if (letters > kDefaultColumnLetters) {
+        sheet.SetColumnWidth(columnIndex,
+                             static_cast<int>(std::min<qsizetype>(letters + 2, kMaxColumnLetters)));
+    }
+}
+
+// Raises the row (0-based) so that texts of that many letters, turned upright, stand in it whole,
+// with a letter's room for the cell's margins: a spreadsheet program does not grow a row of a set
+// height for a turned text, it cuts the text at the row's top. The row is raised by the given
+// points at least.
+void FitRowToTurnedText(IExcelWorksheet& sheet, int rowIndex, int letters, int atLeast)
+{
+    const int needed = std::min(kMaxRowHeight, static_cast<int>(std::ceil((letters + 1) * kPointsPerDigit)));
+    sheet.IncreaseRowHeight(rowIndex, std::max(atLeast, needed - kDefaultRowHeight));
 }
 
 } // namespace
@@ -725,7 +769,12 @@ void CourseExcelExport::ExportAttendance()
             sheet.SetHorizontalAlignment(row, column, ExcelHorizontalAlignment::Center);
         }
     }
-    sheet.IncreaseRowHeight(0, 20);
+    // The lessons' dates stand upright in the first row.
+    if (!m_input.Students.isEmpty() && !lessons.List.isEmpty()) {
+        FitRowToTurnedText(sheet, 0, kDateLetters, 20);
+    } else {
+        sheet.IncreaseRowHeight(0, 20);
+    }
     FitNameColumns(sheet);
     const int legendRow = static_cast<int>(m_input.Students.size()) + 4;
     sheet.SetText(legendRow, 1, t.Legend);
@@ -748,14 +797,19 @@ void CourseExcelExport::ExportContactList()
         return parts.join(u' ');
     };
     bool hasBirthday = false;
+    qsizetype longest[3] = {};
     for (qsizetype i = 0; i < m_input.Students.size(); ++i) {
         const vellora::Student& student = m_input.Students.at(i).Student;
         const int row = static_cast<int>(i) + 3;
         sheet.SetText(row, 1, student.firstName.value_or(QString()));
         sheet.SetText(row, 2, student.lastName.value_or(QString()));
-        sheet.SetText(row, 3, contacts(student.id, u"phone"_s));
-        sheet.SetText(row, 4, contacts(student.id, u"mail"_s));
-        sheet.SetText(row, 5, student.address.value_or(QString()));
+        // Phone numbers, e-mail addresses and the address, each column as wide as its longest.
+        const QString texts[3] = {contacts(student.id, u"phone"_s), contacts(student.id, u"mail"_s),
+                                  student.address.value_or(QString())};
+        for (int column = 0; column < 3; ++column) {
+            sheet.SetText(row, column + 3, texts[column]);
+            longest[column] = std::max(longest[column], LettersOf(texts[column]));
+        }
         // A date cell, which the spreadsheet program shows in its locale and sorts by the day; a
         // text "3/4/2012" sorts after "10/1/2012".
         if (const std::optional<DateTime> birthday = student.GetBirthday()) {
@@ -764,6 +818,9 @@ void CourseExcelExport::ExportContactList()
         }
     }
     FitNameColumns(sheet);
+    for (int column = 0; column < 3; ++column) {
+        FitColumn(sheet, column + 2, longest[column]);
+    }
     if (hasBirthday) {
         // As the course book's dates: wide enough for "21.12.2026", which a narrower column
         // shows as "###".
@@ -1060,14 +1117,8 @@ void CourseExcelExport::FitNameColumns(IExcelWorksheet& sheet)
         first = std::max(first, entry.Student.firstName.value_or(QString()).size());
         last = std::max(last, entry.Student.lastName.value_or(QString()).size());
     }
-    // A letter of a name is wider than the column's unit, a digit, as often as it is narrower;
-    // two more units keep the widest names whole. Short names keep the default width.
-    const std::pair<int, qsizetype> columns[] = {{0, first}, {1, last}};
-    for (const auto& [column, letters] : columns) {
-        if (letters > kDefaultColumnLetters) {
-            sheet.SetColumnWidth(column, static_cast<int>(letters) + 2);
-        }
-    }
+    FitColumn(sheet, 0, first);
+    FitColumn(sheet, 1, last);
 }
 
 void CourseExcelExport::ExportGradesOverview()
@@ -1124,13 +1175,20 @@ void CourseExcelExport::ExportGradesOverview()
     sheet.SetVerticalAlignment(2, k + 3);
     std::stable_sort(columns.begin(), columns.end(),
                      [](const Column& a, const Column& b) { return a.Date < b.Date; });
+    qsizetype longestTitle = 0;
     for (int p = 0; p < k; ++p) {
         const Column& column = columns.at(p);
         sheet.SetDateTime(2, p + 3, column.Date);
         for (const Grade& grade : column.Grades) {
             sheet.SetText(grade.Row, p + 3, grade.Text);
             sheet.SetText(n + 5, p + 3, grade.Title);
+            longestTitle = std::max(longestTitle, grade.Title.size());
         }
+    }
+    // The grades' titles stand upright below the students; a row too low for them shows them
+    // over the students' grades.
+    if (longestTitle > 0) {
+        FitRowToTurnedText(sheet, n + 4, static_cast<int>(longestTitle), 0);
     }
     sheet.SetText(2, k + 3, t.FinalScore);
     if (const std::optional<GradingCriteria> root = m_data.grading->GetFinalScoreCriteria(m_input.Course)) {
@@ -1185,6 +1243,8 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
                                      GradeCalculationBehaviorExtensions::GetGradeFormat(m_input.Behavior)};
 
     int column = 3;
+    bool dated = false;
+    qsizetype longestTitle = 0;
     const QList<GradingCriteria>& criterias = Tree();
     for (qsizetype position = 0; position < criterias.size(); ++position) {
         const GradingCriteria& node = criterias.at(position);
@@ -1194,8 +1254,9 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
         }
         const TreeNode& info = NodeAt(position);
         const GradingKey* keyOf = info.KeyOf();
-        sheet.SetText(headerRow, column,
-                      u"  "_s.repeated(std::max(0, node.Level - 1)) + node.title.value_or(QString()));
+        const QString title = u"  "_s.repeated(std::max(0, node.Level - 1)) + node.title.value_or(QString());
+        sheet.SetText(headerRow, column, title);
+        longestTitle = std::max(longestTitle, title.size());
         // Entries 11 to 14 are the shades of the course colour; deeper levels take the palest.
         const int entry = 10 + std::clamp(node.Level, 1, 4);
         if (o.UseColor) {
@@ -1233,6 +1294,7 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
             if (first) {
                 sheet.SetDateTime(2, column, record.date);
                 first = false;
+                dated = true;
             }
             // Only the course's listed students have a row.
             const auto row = rowOf.constFind(record.studentFk);
@@ -1247,11 +1309,20 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
         }
         ++column;
     }
+    // The titles stand upright in the row below the students; a row too low for them shows them
+    // over the students' grades. Without students they share the first row with the sheet's title.
+    if (n > 0 && longestTitle > 0) {
+        FitRowToTurnedText(sheet, headerRow - 1, static_cast<int>(longestTitle), 0);
+    }
     sheet.MergeUsedRangeRow(0);
     // A course without students and grading tree has no second row to raise; the sheet is
-    // written without it rather than failing the export.
+    // written without it rather than failing the export. The grades' dates stand upright in it.
     if (sheet.UsedRange().RowCount() > 1) {
-        sheet.IncreaseRowHeight(1, 20);
+        if (dated) {
+            FitRowToTurnedText(sheet, 1, kDateLetters, 20);
+        } else {
+            sheet.IncreaseRowHeight(1, 20);
+        }
     }
 }
 

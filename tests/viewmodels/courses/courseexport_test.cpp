@@ -16,9 +16,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -273,6 +275,29 @@ protected:
         return ReadSpreadsheet(path);
     }
 
+    void AddContact(const Student& student, const QString& type, const QString& name, const QString& content)
+    {
+        Contact contact;
+        contact.studentFK = student.id;
+        contact.contactName = name;
+        contact.contactContent = content;
+        contact.contactType = type;
+        data->InsertObject(contact);
+    }
+
+    // Has the spreadsheet program convert the workbooks to the format ("pdf") into the folder, with
+    // a profile of its own in the scratch folder.
+    void Convert(const QString& format, const QStringList& workbooks, const QString& folder)
+    {
+        QProcess convert;
+        convert.start(QStandardPaths::findExecutable(u"soffice"_s),
+                      QStringList{u"-env:UserInstallation=file://"_s + out.filePath(u"profile"_s),
+                                  u"--headless"_s, u"--convert-to"_s, format, u"--outdir"_s, folder} +
+                          workbooks);
+        ASSERT_TRUE(convert.waitForFinished(120000));
+        ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    }
+
     static QJsonObject Cell(const QJsonObject& book, const QString& sheet, const char* cell)
     {
         return book[u"cells"_s].toObject()[sheet + u'!' + QString::fromLatin1(cell)].toObject();
@@ -337,7 +362,7 @@ TEST_F(CourseExportTest, AttendanceSheetListsAcronymsInTheProgramsLanguage)
         EXPECT_EQ(Cell(book, s, "D4")[u"horizontal"_s].toString(), u"center"_s);
         EXPECT_EQ(Value(book, s, "A6"), Resources::ReportAttendanceLegend());
         EXPECT_EQ(book[u"merges"_s].toObject()[s].toArray(), QJsonArray{u"A6:D6"_s});
-        EXPECT_EQ(book[u"heights"_s].toObject()[s].toObject()[u"1"_s].toDouble(), 35.0);
+        EXPECT_EQ(book[u"heights"_s].toObject()[s].toObject()[u"1"_s].toDouble(), 77.0);
     }
 }
 
@@ -581,6 +606,47 @@ TEST_F(CourseExportTest, ContactListBirthdaysAreDatesInAColumnThatShowsThem)
         }
     }
     EXPECT_GE(book[u"widths"_s].toObject()[u"Contact info"_s].toObject()[u"F"_s].toDouble(), 11.0);
+}
+
+// The contact list's phone numbers, e-mail addresses and addresses each get a column as wide as the
+// longest of them (an address's longest line), so a spreadsheet program shows them whole rather
+// than cut at the next column; a class of short contacts keeps the default widths.
+TEST_F(CourseExportTest, ContactListColumnsHoldTheLongestContacts)
+{
+    const Course course = AddGradedCourse(u"Deutsch 7b"_s);
+    Student anna = AddStudent(u"Anna"_s, u"Arm"_s);
+    anna.address = u"Lange Straße 123\n12345 Musterstadt-Nord"_s;
+    data->UpdateObject(anna);
+    AddContact(anna, u"phone"_s, u"Mother"_s, u"+49 171 2345678"_s);
+    AddContact(anna, u"mail"_s, u"Father"_s, u"maximilian.mustermann@example-school.de"_s);
+    Enrol(course, anna);
+    const Student ben = AddStudent(u"Ben"_s, u"Berg"_s);
+    AddContact(ben, u"phone"_s, u"Me"_s, u"112"_s);
+    Enrol(course, ben);
+    const Course shortContacts = AddGradedCourse(u"Kunst 7b"_s);
+    Enrol(shortContacts, ben);
+    CourseExportOptions options;
+    options.ContactList = true;
+    const QJsonObject widths = Export(course, options)[u"widths"_s].toObject()[u"Contact info"_s].toObject();
+    const QJsonObject plain =
+        Export(shortContacts, options)[u"widths"_s].toObject()[u"Contact info"_s].toObject();
+
+    const struct
+    {
+        const char* column;
+        const char* longest;
+    } cases[] = {
+        {"C", "Mother: +49 171 2345678"},
+        {"D", "Father: maximilian.mustermann@example-school.de"},
+        {"E", "12345 Musterstadt-Nord"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const double letters = static_cast<double>(qstrlen(c.longest));
+        EXPECT_GE(widths[QLatin1StringView(c.column)].toDouble(), letters);
+        EXPECT_LE(widths[QLatin1StringView(c.column)].toDouble(), letters + 4);
+        EXPECT_FALSE(plain.contains(QLatin1StringView(c.column)));
+    }
 }
 
 TEST_F(CourseExportTest, GradesOverviewOrdersColumnsByFirstDateAndLeavesOutNonMembers)
@@ -855,6 +921,161 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramOpensTheWorkbookWithEveryValue)
     }
     for (const auto& [cell, value] : shown) {
         EXPECT_TRUE(wrote.contains(cell)) << cell.toStdString() << " was not written";
+    }
+}
+
+// The dark pixels of every page of each PDF, rendered in grey: a text the spreadsheet program cuts
+// leaves fewer of them than the same text shown whole.
+static std::vector<qint64> InkOfPdfs(const QStringList& pdfs, const QString& folder)
+{
+    std::vector<qint64> ink;
+    for (const QString& pdf : pdfs) {
+        const QString prefix = QDir(folder).filePath(QFileInfo(pdf).completeBaseName());
+        QProcess render;
+        render.start(u"pdftoppm"_s, {u"-gray"_s, u"-r"_s, u"100"_s, pdf, prefix});
+        if (!render.waitForFinished(60000) || render.exitCode() != 0) {
+            ADD_FAILURE() << "pdftoppm failed on " << pdf.toStdString();
+            return {};
+        }
+        qint64 dark = 0;
+        const QStringList pages = QDir(folder).entryList({QFileInfo(prefix).fileName() + u"-*.pgm"_s});
+        for (const QString& page : pages) {
+            QFile file(QDir(folder).filePath(page));
+            if (!file.open(QIODevice::ReadOnly)) {
+                ADD_FAILURE() << "cannot read " << page.toStdString();
+                return {};
+            }
+            // pdftoppm's header: "P5", the width and height, the largest value, a line each; then a
+            // byte a pixel.
+            const QByteArray bytes = file.readAll();
+            qsizetype at = 0;
+            for (int line = 0; line < 3; ++line) {
+                at = bytes.indexOf('\n', at) + 1;
+            }
+            EXPECT_TRUE(bytes.startsWith("P5\n")) << page.toStdString();
+            for (qsizetype i = at; i < bytes.size(); ++i) {
+                dark += static_cast<unsigned char>(bytes.at(i)) < 128 ? 1 : 0;
+            }
+        }
+        EXPECT_FALSE(pages.isEmpty()) << pdf.toStdString();
+        ink.push_back(dark);
+    }
+    return ink;
+}
+
+// The sheets that head their columns with dates turned upright give that row the height the dates
+// need. The spreadsheet program does not grow a row of a set height for turned text but cuts it
+// at the row's top; it fits a row without a height to its texts itself. So the workbook is
+// printed by the spreadsheet program twice, as written and with that row's height taken out, and
+// the dates must leave as much ink on the pages in both.
+TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightDatesWhole)
+{
+    if (QStandardPaths::findExecutable(u"soffice"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty()) {
+        GTEST_SKIP() << "no spreadsheet program or PDF renderer to show the workbook";
+    }
+    const Course course = AddGradedCourse(u"Physics 9a"_s);
+    const CourseMembership anna = Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s));
+    for (int day = 14; day < 22; ++day) {
+        Note(anna, AddLesson(course, DateTime(2026, 12, day)), AttendanceStatusEnum::Present);
+    }
+    int day = 14;
+    for (const QString& node : {u"Written exam"_s, u"Oral"_s, u"Homework"_s}) {
+        Grade(Node(course, node), anna, 3, DateTime(2026, 12, day++));
+    }
+    const auto attendance = [](CourseExportOptions& o) { o.Attendance = true; };
+    const auto categories = [](CourseExportOptions& o) { o.GradesAndCategoriesOverview = true; };
+    const struct
+    {
+        const char* what;
+        void (*part)(CourseExportOptions&);
+        int row;
+    } cases[] = {
+        {"attendance: the lessons' dates in row 1", attendance, 1},
+        {"categories: the grades' dates in row 2", categories, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CourseExportOptions options;
+        c.part(options);
+        CourseExcelExport writer(*data, excel, InputOf(course, options));
+        const std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
+        const auto* written = dynamic_cast<const ExcelWorkbook*>(workbook.get());
+        ASSERT_NE(written, nullptr);
+        const ExcelWorkbookData exported = written->Data();
+        ExcelWorkbookData withoutHeight = exported;
+        ASSERT_EQ(withoutHeight.Sheets.size(), 1U);
+        auto sheet = std::make_shared<ExcelSheetData>(*withoutHeight.Sheets.front());
+        ASSERT_TRUE(sheet->RowHeights.contains(c.row)) << "the row has a height of its own";
+        sheet->RowHeights.erase(c.row);
+        withoutHeight.Sheets.front() = sheet;
+
+        const QString folder = out.filePath(QString::number(c.row));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString asWritten = QDir(folder).filePath(u"written.xlsx"_s);
+        const QString fittedByProgram = QDir(folder).filePath(u"free.xlsx"_s);
+        ExcelWorkbook::WriteXlsx(exported, asWritten);
+        ExcelWorkbook::WriteXlsx(withoutHeight, fittedByProgram);
+        ASSERT_NO_FATAL_FAILURE(Convert(u"pdf"_s, {asWritten, fittedByProgram}, folder));
+        const std::vector<qint64> ink = InkOfPdfs(
+            {QDir(folder).filePath(u"written.pdf"_s), QDir(folder).filePath(u"free.pdf"_s)}, folder);
+        ASSERT_EQ(ink.size(), 2U);
+        // Text drawn at other heights smooths its edges a little differently (under one per cent);
+        // a date cut by its last digit leaves more than that out.
+        EXPECT_GE(static_cast<double>(ink[0]), 0.99 * static_cast<double>(ink[1]))
+            << "as written " << ink[0] << " dark pixels, fitted by the program " << ink[1];
+    }
+}
+
+// The grades overviews list the grades' titles upright in the row below the students. Printed by
+// the spreadsheet program, each word of a title stands below the student's row rather than
+// reaching up over the student's grades, which a row too low for the title does.
+TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightTitlesBelowTheStudents)
+{
+    if (QStandardPaths::findExecutable(u"soffice"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+        GTEST_SKIP() << "no spreadsheet program or PDF reader to show the workbook";
+    }
+    const Course course = AddGradedCourse(u"Physics 9a"_s);
+    const CourseMembership anna = Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s));
+    int day = 14;
+    for (const QString& node : {u"Written exam"_s, u"Homework"_s}) {
+        Grade(Node(course, node), anna, 3, DateTime(2026, 12, day++));
+    }
+    const auto overview = [](CourseExportOptions& o) { o.GradesOverview = true; };
+    const auto categories = [](CourseExportOptions& o) { o.GradesAndCategoriesOverview = true; };
+    const struct
+    {
+        const char* what;
+        void (*part)(CourseExportOptions&);
+    } cases[] = {{"grades overview", overview}, {"categories overview", categories}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CourseExportOptions options;
+        c.part(options);
+        Export(course, options);
+        const QString folder = out.filePath(QString::fromLatin1(c.what).replace(u' ', u'-'));
+        ASSERT_NO_FATAL_FAILURE(Convert(u"pdf"_s, {out.filePath(u"export.xlsx"_s)}, folder));
+        QProcess words;
+        words.start(u"pdftotext"_s, {u"-bbox"_s, QDir(folder).filePath(u"export.pdf"_s), u"-"_s});
+        ASSERT_TRUE(words.waitForFinished(60000));
+        // The top and bottom of each word, in points from its page's top. The sheet's rows fit on
+        // one page; the pages beside it show its further columns in the same rows.
+        std::map<QString, std::pair<double, double>> box;
+        static const QRegularExpression word(
+            uR"re(<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re"_s);
+        for (const QRegularExpressionMatch& m :
+             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput()))) {
+            box.emplace(m.captured(3), std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()});
+        }
+        ASSERT_TRUE(box.contains(u"Arm"_s));
+        const double studentBottom = box[u"Arm"_s].second;
+        for (const QString& title : {u"Written"_s, u"exam"_s, u"Homework"_s}) {
+            ASSERT_TRUE(box.contains(title)) << title.toStdString();
+            EXPECT_GE(box[title].first, studentBottom - 1.0)
+                << title.toStdString() << " reaches up to " << box[title].first
+                << " over the student's row, which ends at " << studentBottom;
+        }
     }
 }
 
