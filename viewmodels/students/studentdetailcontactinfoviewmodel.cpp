@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/objectlist.h"
 
 #include "common/error.h"
 #include "common/messageof.h"
@@ -248,20 +249,12 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::Add(AddContactInfoViewModel
 
 QVariantList StudentDetailContactInfoViewModel::ContactObjects() const
 {
-    QVariantList objects;
-    for (ContactInfoViewModel* entry : m_contacts) {
-        objects << QVariant::fromValue<QObject*>(entry);
-    }
-    return objects;
+    return ObjectList(m_contacts);
 }
 
 QVariantList StudentDetailContactInfoViewModel::MenuItemObjects() const
 {
-    QVariantList objects;
-    for (MenuItemViewModel* item : m_menuItems) {
-        objects << QVariant::fromValue<QObject*>(item);
-    }
-    return objects;
+    return ObjectList(m_menuItems);
 }
 
 } // namespace vellora
