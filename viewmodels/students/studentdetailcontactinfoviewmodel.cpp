@@ -116,25 +116,21 @@ void StudentDetailContactInfoViewModel::InitUi()
 
 void StudentDetailContactInfoViewModel::SetIsMale(bool male)
 {
-    if (male && !m_isMale) {
-        m_isMale = true;
-        m_isFemale = false;
-    } else if (male || m_isMale) {
-        m_isMale = false;
-    } else {
-        return;
-    }
-    Q_EMIT genderChanged();
-    UpdateGender();
+    SetGenderFlag(m_isMale, m_isFemale, male);
 }
 
 void StudentDetailContactInfoViewModel::SetIsFemale(bool female)
 {
-    if (female && !m_isFemale) {
-        m_isFemale = true;
-        m_isMale = false;
-    } else if (female || m_isFemale) {
-        m_isFemale = false;
+    SetGenderFlag(m_isFemale, m_isMale, female);
+}
+
+void StudentDetailContactInfoViewModel::SetGenderFlag(bool& flag, bool& other, bool set)
+{
+    if (set && !flag) {
+        flag = true;
+        other = false;
+    } else if (set || flag) {
+        flag = false;
     } else {
         return;
     }
