@@ -1,4 +1,5 @@
 #include "viewmodels/common/masterdetailviewmodel.h"
+#include "viewmodels/common/objectlist.h"
 
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/lazycommand.h"
@@ -95,11 +96,7 @@ int MasterDetailViewModel::SelectedRow() const
 
 QVariantList MasterDetailViewModel::FilterObjects() const
 {
-    QVariantList filters;
-    for (ItemFilterViewModel* filter : m_filters) {
-        filters << QVariant::fromValue<QObject*>(filter);
-    }
-    return filters;
+    return ObjectList(m_filters);
 }
 
 void MasterDetailViewModel::SetSelectedFilterIndex(int index)
@@ -316,11 +313,7 @@ void MasterDetailViewModel::ClearMultiSelection()
 
 QVariantList MasterDetailViewModel::SelectedItemObjects() const
 {
-    QVariantList items;
-    for (QObject* item : m_selectedItems) {
-        items << QVariant::fromValue(item);
-    }
-    return items;
+    return ObjectList(m_selectedItems);
 }
 
 QCoro::Task<bool> MasterDetailViewModel::Load()

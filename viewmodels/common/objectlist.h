@@ -19,4 +19,20 @@ QVariantList ObjectList(const QList<T*>& objects)
     return list;
 }
 
+// Puts the object into the list (at its end) or takes it out, as listed says; true when the list
+// changed, so that a caller tells only of a real change.
+template <typename T>
+bool SetListed(QList<T*>& list, T* object, bool listed)
+{
+    if (listed == list.contains(object)) {
+        return false;
+    }
+    if (listed) {
+        list.append(object);
+    } else {
+        list.removeOne(object);
+    }
+    return true;
+}
+
 } // namespace vellora

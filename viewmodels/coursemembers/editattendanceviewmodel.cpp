@@ -1,6 +1,7 @@
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
 
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/students/remarkstatusviewmodel.h"
 
@@ -389,27 +390,14 @@ void EditAttendanceViewModel::DropVisibleRemarkStatuus()
     Q_EMIT visibleRemarkStatuusChanged();
 }
 
-namespace {
-
-QVariantList ObjectsOf(const QList<RemarkStatusViewModel*>& entries)
-{
-    QVariantList objects;
-    for (RemarkStatusViewModel* entry : entries) {
-        objects.append(QVariant::fromValue<QObject*>(entry));
-    }
-    return objects;
-}
-
-} // namespace
-
 QVariantList EditAttendanceViewModel::RemarkStatuusObjects()
 {
-    return ObjectsOf(RemarkStatuus());
+    return ObjectList(RemarkStatuus());
 }
 
 QVariantList EditAttendanceViewModel::VisibleRemarkStatuusObjects()
 {
-    return ObjectsOf(VisibleRemarkStatuus());
+    return ObjectList(VisibleRemarkStatuus());
 }
 
 bool EditAttendanceViewModel::IsChecked(const RemarkStatusViewModel& entry) const

@@ -3,6 +3,7 @@
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 
@@ -46,11 +47,7 @@ const QList<MenuItemViewModel*>& CourseDetailTermViewModel::MenuItems()
 
 QVariantList CourseDetailTermViewModel::MenuItemObjects()
 {
-    QVariantList items;
-    for (MenuItemViewModel* item : MenuItems()) {
-        items << QVariant::fromValue(static_cast<QObject*>(item));
-    }
-    return items;
+    return ObjectList(MenuItems());
 }
 
 QCoro::Task<void> CourseDetailTermViewModel::UpdateStudents()
@@ -238,20 +235,12 @@ QCoro::Task<void> CourseDetailViewModel::UpdateStudents()
 
 QVariantList CourseDetailViewModel::TermObjects() const
 {
-    QVariantList terms;
-    for (CourseDetailTermViewModel* term : m_terms) {
-        terms << QVariant::fromValue(static_cast<QObject*>(term));
-    }
-    return terms;
+    return ObjectList(m_terms);
 }
 
 QVariantList CourseDetailViewModel::LoadedTermObjects() const
 {
-    QVariantList terms;
-    for (CourseDetailTermViewModel* term : LoadedTerms()) {
-        terms << QVariant::fromValue(static_cast<QObject*>(term));
-    }
-    return terms;
+    return ObjectList(LoadedTerms());
 }
 
 } // namespace vellora

@@ -3,6 +3,7 @@
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "common/error.h"
@@ -34,11 +35,7 @@ Command* CourseTermViewModel::SelectCourseTermCommand()
 
 QVariantList CourseTermViewModel::TermObjects() const
 {
-    QVariantList terms;
-    for (CourseTermViewModel* term : m_terms) {
-        terms << QVariant::fromValue<QObject*>(term);
-    }
-    return terms;
+    return ObjectList(m_terms);
 }
 
 CourseSelectionViewModel::CourseSelectionViewModel(Messenger* messenger, QObject* parent)
@@ -91,11 +88,7 @@ void CourseSelectionViewModel::UpdateCourseSelection(const vellora::Course& cour
 
 QVariantList CourseSelectionViewModel::ActiveCourseObjects() const
 {
-    QVariantList courses;
-    for (CourseTermViewModel* entry : m_courses) {
-        courses << QVariant::fromValue<QObject*>(entry);
-    }
-    return courses;
+    return ObjectList(m_courses);
 }
 
 } // namespace vellora

@@ -4,6 +4,7 @@
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
@@ -520,11 +521,7 @@ QList<QObject*> CourseViewModel::MenuItemObjects()
 
 QVariantList CourseViewModel::MenuItemList()
 {
-    QVariantList items;
-    for (QObject* item : MenuItemObjects()) {
-        items << QVariant::fromValue(item);
-    }
-    return items;
+    return ObjectList(MenuItemObjects());
 }
 
 // ---- Commands -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -77,11 +78,7 @@ const QList<MenuItemViewModel*>& StudentPerformanceHeaderViewModel::MenuItems()
 
 QVariantList StudentPerformanceHeaderViewModel::MenuItemObjects()
 {
-    QVariantList items;
-    for (MenuItemViewModel* item : MenuItems()) {
-        items << QVariant::fromValue<QObject*>(item);
-    }
-    return items;
+    return ObjectList(MenuItems());
 }
 
 Command* StudentPerformanceHeaderViewModel::AddGradeCommand()

@@ -6,6 +6,7 @@
 #include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/students/remarkstatusviewmodel.h"
@@ -300,29 +301,17 @@ void StudentPerformanceViewModel::RaiseGradesVisible()
 
 QVariantList StudentPerformanceViewModel::CellObjects() const
 {
-    QVariantList cells;
-    for (StudentPerformanceCellViewModel* cell : m_cells) {
-        cells << QVariant::fromValue<QObject*>(cell);
-    }
-    return cells;
+    return ObjectList(m_cells);
 }
 
 QVariantList StudentPerformanceViewModel::GradeObjects() const
 {
-    QVariantList grades;
-    for (StudentPerformanceGradeViewModel* grade : m_grades) {
-        grades << QVariant::fromValue<QObject*>(grade);
-    }
-    return grades;
+    return ObjectList(m_grades);
 }
 
 QVariantList StudentPerformanceViewModel::RemarkStatusObjects() const
 {
-    QVariantList sums;
-    for (RemarkStatusSumViewModel* sum : m_remarkSums) {
-        sums << QVariant::fromValue<QObject*>(sum);
-    }
-    return sums;
+    return ObjectList(m_remarkSums);
 }
 
 // ---- Menu and commands --------------------------------------------------------------------------
@@ -338,11 +327,7 @@ const QList<MenuItemViewModel*>& StudentPerformanceViewModel::MenuItems()
 
 QVariantList StudentPerformanceViewModel::MenuItemObjects()
 {
-    QVariantList items;
-    for (MenuItemViewModel* item : MenuItems()) {
-        items << QVariant::fromValue<QObject*>(item);
-    }
-    return items;
+    return ObjectList(MenuItems());
 }
 
 Command* StudentPerformanceViewModel::ShowCommand()

@@ -5,6 +5,7 @@
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
@@ -655,11 +656,7 @@ StudentsPerformanceViewModel::GetPreviousGradeInBatch(StudentInCourseAppointment
 
 QVariantList StudentsPerformanceViewModel::HeaderItemObjects() const
 {
-    QVariantList headers;
-    for (StudentPerformanceHeaderViewModel* header : m_table->Headers()) {
-        headers << QVariant::fromValue<QObject*>(header);
-    }
-    return headers;
+    return ObjectList(m_table->Headers());
 }
 
 } // namespace vellora

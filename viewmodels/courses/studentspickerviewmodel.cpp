@@ -1,6 +1,7 @@
 #include "viewmodels/courses/studentspickerviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
@@ -86,16 +87,10 @@ void StudentsPickerViewModel::SetStudentChecked(StudentViewModel* student, bool 
         return;
     }
     student->SetIsSelected(checked);
-    const bool listed = m_selected.contains(student);
-    if (checked && !listed) {
-        m_selected.append(student);
-    } else if (!checked && listed) {
-        m_selected.removeOne(student);
-    } else {
-        return;
+    if (SetListed(m_selected, student, checked)) {
+        Q_EMIT selectedStudentsChanged();
+        m_saveCommand->raiseCanExecuteChanged();
     }
-    Q_EMIT selectedStudentsChanged();
-    m_saveCommand->raiseCanExecuteChanged();
 }
 
 void StudentsPickerViewModel::DeselectAllStudents()

@@ -12,6 +12,8 @@
 #include "contracts/igradingdataservice.h"
 #include "localization/resources.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -103,22 +105,29 @@ bool CourseDetailGradingCategoryViewModel::CanAddGradingCategory() const
 Command* CourseDetailGradingCategoryViewModel::AddGradingCategoryCommand()
 {
     return LazyCommand(
-        m_add, this, [this]() { return AddGradingCategory(); }, [this] { return CanAddGradingCategory(); });
+        m_add, this,
+        [this]() { return RunOnNode(&EditGradingCategoryViewModel::CreateGradingCriteriaCommand); },
+        [this] { return CanAddGradingCategory(); });
 }
 
 Command* CourseDetailGradingCategoryViewModel::EditGradingCategoryCommand()
 {
-    return LazyCommand(m_edit, this, [this]() { return EditGradingCategory(); });
+    return LazyCommand(m_edit, this, [this]() {
+        return RunOnNode(&EditGradingCategoryViewModel::EditGradingCriteriaCommand);
+    });
 }
 
 Command* CourseDetailGradingCategoryViewModel::DeleteGradingCategoryCommand()
 {
-    return LazyCommand(m_delete, this, [this]() { return DeleteGradingCategory(); });
+    return LazyCommand(m_delete, this, [this]() {
+        return RunOnNode(&EditGradingCategoryViewModel::ShowDeleteFlyoutCommand);
+    });
 }
 
 Command* CourseDetailGradingCategoryViewModel::EditWeightCommand()
 {
-    return LazyCommand(m_editWeight, this, [this]() { return EditWeight(); });
+    return LazyCommand(m_editWeight, this,
+                       [this]() { return RunOnNode(&EditGradingCategoryViewModel::EditWeightCommand); });
 }
 
 EditGradingCategoryViewModel* CourseDetailGradingCategoryViewModel::BuildNode(QObject*& scope)
@@ -146,40 +155,16 @@ void Release(QPointer<QObject> scope)
 
 } // namespace
 
-QCoro::Task<void> CourseDetailGradingCategoryViewModel::AddGradingCategory()
+QCoro::Task<void>
+CourseDetailGradingCategoryViewModel::RunOnNode(Command* (EditGradingCategoryViewModel::*command)())
 {
     QObject* made = nullptr;
     EditGradingCategoryViewModel* node = BuildNode(made);
     const QPointer<QObject> scope(made);
-    // The node's own command: the new category from the factory, its dialog and its messages.
-    co_await node->CreateGradingCriteriaCommand()->ExecuteAsync();
-    Release(scope);
-}
-
-QCoro::Task<void> CourseDetailGradingCategoryViewModel::EditGradingCategory()
-{
-    QObject* made = nullptr;
-    EditGradingCategoryViewModel* node = BuildNode(made);
-    const QPointer<QObject> scope(made);
-    co_await node->EditGradingCriteriaCommand()->ExecuteAsync();
-    Release(scope);
-}
-
-QCoro::Task<void> CourseDetailGradingCategoryViewModel::DeleteGradingCategory()
-{
-    QObject* made = nullptr;
-    EditGradingCategoryViewModel* node = BuildNode(made);
-    const QPointer<QObject> scope(made);
-    co_await node->ShowDeleteFlyoutCommand()->ExecuteAsync();
-    Release(scope);
-}
-
-QCoro::Task<void> CourseDetailGradingCategoryViewModel::EditWeight()
-{
-    QObject* made = nullptr;
-    EditGradingCategoryViewModel* node = BuildNode(made);
-    const QPointer<QObject> scope(made);
-    co_await node->EditWeightCommand()->ExecuteAsync();
+    // Through std::invoke, not ->* in the coroutine's own body: GCC 12 misplaces the temporary of a
+    // member-function call made through a pointer there.
+    Command* run = std::invoke(command, node);
+    co_await run->ExecuteAsync();
     Release(scope);
 }
 

@@ -77,10 +77,9 @@ private:
     // The tree (in edit mode) and the editing node of this criterion, owned by a new scope object
     // under the scope owner; the caller lets the scope go when its dialog is done.
     EditGradingCategoryViewModel* BuildNode(QObject*& scope);
-    QCoro::Task<void> AddGradingCategory();
-    QCoro::Task<void> EditGradingCategory();
-    QCoro::Task<void> DeleteGradingCategory();
-    QCoro::Task<void> EditWeight();
+    // Runs one of the editing node's own commands (its dialog and its messages) on a node built for
+    // it, and lets the node's scope go once the command is done.
+    QCoro::Task<void> RunOnNode(Command* (EditGradingCategoryViewModel::*command)());
 
     GradingServices m_services;
     QPointer<QObject> m_scopeOwner;

@@ -4,6 +4,7 @@
 #include "viewmodels/common/commands.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
@@ -80,11 +81,7 @@ const QList<MenuItemViewModel*>& AgendaViewModel::AddMenuItems()
 
 QVariantList AgendaViewModel::AddMenuItemObjects()
 {
-    QVariantList objects;
-    for (MenuItemViewModel* item : AddMenuItems()) {
-        objects.append(QVariant::fromValue<QObject*>(item));
-    }
-    return objects;
+    return ObjectList(AddMenuItems());
 }
 
 void AgendaViewModel::load()

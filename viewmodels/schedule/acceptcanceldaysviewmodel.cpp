@@ -30,20 +30,18 @@ AcceptCancelDaysViewModel::AcceptCancelDaysViewModel(ICommandService& commands,
 
 void AcceptCancelDaysViewModel::SetFirstDay(const DateTime& day)
 {
-    if (day.Date() != m_firstDay) {
-        m_firstDay = day.Date();
-        Q_EMIT daysChanged();
-    }
-    if (m_lastDay < m_firstDay) {
-        m_lastDay = m_firstDay;
-        Q_EMIT daysChanged();
-    }
+    SetDay(m_firstDay, day);
 }
 
 void AcceptCancelDaysViewModel::SetLastDay(const DateTime& day)
 {
-    if (day.Date() != m_lastDay) {
-        m_lastDay = day.Date();
+    SetDay(m_lastDay, day);
+}
+
+void AcceptCancelDaysViewModel::SetDay(DateTime& field, const DateTime& day)
+{
+    if (day.Date() != field) {
+        field = day.Date();
         Q_EMIT daysChanged();
     }
     if (m_lastDay < m_firstDay) {

@@ -56,6 +56,8 @@ Q_SIGNALS:
     void moveLessonsChanged();
 
 private:
+    // Sets the first or the last day (field); a last day before the first becomes the first.
+    void SetDay(DateTime& field, const DateTime& day);
     QDateTime FirstDayValue() const { return m_firstDay.Date().ToQDateTime(); }
     void SetFirstDayValue(const QDateTime& date)
     {

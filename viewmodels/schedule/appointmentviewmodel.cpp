@@ -6,6 +6,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/schedule/agendamenuitemscreator.h"
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
@@ -953,11 +954,7 @@ QVariantList AppointmentViewModel::MenuItemObjects() const
         }
         return objects;
     });
-    QVariantList list;
-    for (QObject* entry : entries) {
-        list.append(QVariant::fromValue(entry));
-    }
-    return list;
+    return ObjectList(entries);
 }
 
 } // namespace vellora

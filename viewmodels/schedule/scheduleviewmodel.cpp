@@ -611,11 +611,7 @@ QVariantList ScheduleViewModel::pageMenu()
         m_pageMenuOwner->deleteLater();
     }
     m_pageMenuOwner = new QObject(this);
-    QVariantList items;
-    for (MenuItemViewModel* item : MenuItems(m_pageMenuOwner)) {
-        items.append(QVariant::fromValue<QObject*>(item));
-    }
-    return items;
+    return ObjectList(MenuItems(m_pageMenuOwner));
 }
 
 AppointmentViewModel*

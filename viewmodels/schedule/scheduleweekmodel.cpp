@@ -1,5 +1,6 @@
 #include "viewmodels/schedule/scheduleweekmodel.h"
 
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 
@@ -42,28 +43,14 @@ int ScheduleWeekModel::FirstDayOfWeek() const
     return day == 0 ? Qt::Sunday : day;
 }
 
-namespace {
-
-QVariantList AsVariants(const QList<QObject*>& objects)
-{
-    QVariantList list;
-    list.reserve(objects.size());
-    for (QObject* object : objects) {
-        list.append(QVariant::fromValue(object));
-    }
-    return list;
-}
-
-} // namespace
-
 QVariantList ScheduleWeekModel::ItemList() const
 {
-    return AsVariants(m_items);
+    return ObjectList(m_items);
 }
 
 QVariantList ScheduleWeekModel::FullDayItemList() const
 {
-    return AsVariants(m_fullDayItems);
+    return ObjectList(m_fullDayItems);
 }
 
 void ScheduleWeekModel::StartReload()

@@ -5,6 +5,7 @@
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/common/uiscaler.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
@@ -60,16 +61,6 @@ QCoro::Task<void> ShowProgress(IContentDialogService& dialogs, QString title, st
     QCoro::Task<void> showing = dialogs.ShowProgressDialog(std::move(title));
     co_await std::move(showing);
     *open = false;
-}
-
-template <typename T>
-QVariantList Objects(const QList<T*>& entries)
-{
-    QVariantList objects;
-    for (T* entry : entries) {
-        objects.append(QVariant::fromValue<QObject*>(entry));
-    }
-    return objects;
 }
 
 } // namespace
@@ -193,11 +184,7 @@ QCoro::Task<void> OptionsSettingsViewModel::LoadHolidays()
 
 QVariantList OptionsSettingsViewModel::HolidayObjects() const
 {
-    QVariantList objects;
-    for (HolidayViewModel* holiday : m_holidays) {
-        objects.append(QVariant::fromValue<QObject*>(holiday));
-    }
-    return objects;
+    return ObjectList(m_holidays);
 }
 
 void OptionsSettingsViewModel::SetInitialSelectedHoliday()
@@ -454,7 +441,7 @@ const QList<LanguageViewModel*>& OptionsSettingsViewModel::Languages()
 
 QVariantList OptionsSettingsViewModel::LanguageObjects()
 {
-    return Objects(Languages());
+    return ObjectList(Languages());
 }
 
 LanguageViewModel* OptionsSettingsViewModel::SelectedLanguage()
@@ -532,12 +519,12 @@ const QList<UiScalingViewModel*>& OptionsSettingsViewModel::AvatarScalings()
 
 QVariantList OptionsSettingsViewModel::ScalingObjects()
 {
-    return Objects(Scalings());
+    return ObjectList(Scalings());
 }
 
 QVariantList OptionsSettingsViewModel::AvatarScalingObjects()
 {
-    return Objects(AvatarScalings());
+    return ObjectList(AvatarScalings());
 }
 
 int OptionsSettingsViewModel::SelectedScalingIndex()

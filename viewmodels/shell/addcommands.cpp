@@ -100,19 +100,29 @@ void AddCommands::SetIsAddingAttendance(bool adding)
     }
 }
 
-QCoro::Task<void> AddCommands::AddCourse()
+QCoro::Task<void> AddCommands::ShowAddDialog(void (AddCommands::*setOpen)(bool), Dialogs::Factory make,
+                                             QString title, QString templateName, QString primaryText)
 {
     QPointer<AddCommands> self(this);
-    const DialogFlag flag([self](bool adding) {
+    const DialogFlag flag([self, setOpen](bool open) {
         if (self) {
-            self->SetIsAddingCourse(adding);
+            std::invoke(setOpen, *self, open);
         }
     });
-    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addCourse();
-    // The new course reaches the list through CourseAddedMessage.
+    const std::unique_ptr<IDialogViewModel> viewModel = make();
     DialogRequest request =
-        SaveCancelRequest(*viewModel, Resources::AddCourse(), CourseTemplates::AddCourse, Resources::Add());
+        SaveCancelRequest(*viewModel, std::move(title), std::move(templateName), std::move(primaryText));
     co_await m_contentDialogService.ShowAsync(request);
+}
+
+QCoro::Task<void> AddCommands::AddCourse()
+{
+    // The new course reaches the list through CourseAddedMessage. The task is named: GCC 12 destroys
+    // temporaries made inside a co_await expression twice.
+    QCoro::Task<void> showing =
+        ShowAddDialog(&AddCommands::SetIsAddingCourse, m_dialogs.addCourse, Resources::AddCourse(),
+                      CourseTemplates::AddCourse, Resources::Add());
+    co_await std::move(showing);
 }
 
 QCoro::Task<void> AddCommands::AddGrade()
@@ -120,30 +130,18 @@ QCoro::Task<void> AddCommands::AddGrade()
     if (m_isGrading || !HasActiveCourses()) {
         co_return;
     }
-    QPointer<AddCommands> self(this);
-    const DialogFlag flag([self](bool grading) {
-        if (self) {
-            self->SetIsGrading(grading);
-        }
-    });
-    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addGrade();
-    DialogRequest request = SaveCancelRequest(*viewModel, Resources::GradeNow(),
-                                              GradingTemplates::AddGradeDialog, Resources::GradeNow());
-    co_await m_contentDialogService.ShowAsync(request);
+    QCoro::Task<void> showing =
+        ShowAddDialog(&AddCommands::SetIsGrading, m_dialogs.addGrade, Resources::GradeNow(),
+                      GradingTemplates::AddGradeDialog, Resources::GradeNow());
+    co_await std::move(showing);
 }
 
 QCoro::Task<void> AddCommands::AddAttendance()
 {
-    QPointer<AddCommands> self(this);
-    const DialogFlag flag([self](bool adding) {
-        if (self) {
-            self->SetIsAddingAttendance(adding);
-        }
-    });
-    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addAttendance();
-    DialogRequest request = SaveCancelRequest(*viewModel, Resources::EnterAttendance(),
-                                              HomeTemplates::AddAttendanceDialog, Resources::Enter());
-    co_await m_contentDialogService.ShowAsync(request);
+    QCoro::Task<void> showing =
+        ShowAddDialog(&AddCommands::SetIsAddingAttendance, m_dialogs.addAttendance,
+                      Resources::EnterAttendance(), HomeTemplates::AddAttendanceDialog, Resources::Enter());
+    co_await std::move(showing);
 }
 
 QCoro::Task<void> AddCommands::AddStudent()

@@ -3,6 +3,7 @@
 #include "viewmodels/common/idialogviewmodel.h"
 
 #include <QObject>
+#include <QString>
 
 #include <qcoro/qcorotask.h>
 
@@ -53,6 +54,10 @@ private:
     void SetIsAddingCourse(bool adding);
     void SetIsGrading(bool grading);
     void SetIsAddingAttendance(bool adding);
+    // Shows the dialog of a view model the factory makes, with the primary button and Cancel; the
+    // setter's flag says for that time that the dialog is open.
+    QCoro::Task<void> ShowAddDialog(void (AddCommands::*setOpen)(bool), Dialogs::Factory make, QString title,
+                                    QString templateName, QString primaryText);
     QCoro::Task<void> AddCourse();
     QCoro::Task<void> AddGrade();
     QCoro::Task<void> AddAttendance();

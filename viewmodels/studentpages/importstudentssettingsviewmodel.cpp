@@ -4,6 +4,7 @@
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/studentcsvimport.h"
@@ -96,15 +97,9 @@ void ImportStudentsSettingsViewModel::SetRowChecked(StudentToImportViewModel* ro
         return;
     }
     row->SetIsSelected(checked);
-    const bool listed = m_selected.contains(row);
-    if (checked && !listed) {
-        m_selected.append(row);
-    } else if (!checked && listed) {
-        m_selected.removeOne(row);
-    } else {
-        return;
+    if (SetListed(m_selected, row, checked)) {
+        Q_EMIT selectionChanged();
     }
-    Q_EMIT selectionChanged();
 }
 
 CourseListModel* ImportStudentsSettingsViewModel::Courses()

@@ -6,6 +6,7 @@
 #include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
@@ -45,16 +46,6 @@ QCoro::Task<InputTextResult> AskRemark(IContentDialogService& dialogs, QString h
     QString cancel = Resources::Cancel();
     co_return co_await dialogs.ShowInputTextDialog(std::move(heading), std::move(watermark), std::move(save),
                                                    std::move(cancel), true, std::move(current));
-}
-
-template <typename T>
-QVariantList ObjectList(const QList<T*>& items)
-{
-    QVariantList objects;
-    for (T* item : items) {
-        objects << QVariant::fromValue<QObject*>(item);
-    }
-    return objects;
 }
 
 // Frees rows that were replaced. A shown view may still read them until it has taken the new ones,
@@ -520,11 +511,7 @@ StudentDetailViewModel::~StudentDetailViewModel()
 
 QVariantList StudentDetailViewModel::CourseObjects() const
 {
-    QVariantList courses;
-    for (CourseViewModel* course : m_student->CourseViewModels()) {
-        courses << QVariant::fromValue<QObject*>(course);
-    }
-    return courses;
+    return ObjectList(m_student->CourseViewModels());
 }
 
 void StudentDetailViewModel::Init(const StudentCourseAggregate& studentCourse)

@@ -6,6 +6,7 @@
 #include "viewmodels/common/masterdetailselection.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
@@ -235,11 +236,7 @@ QVariantList StudentsMasterDetailViewModel::menuItemsOf(QObject* row)
     if (menu.isEmpty()) {
         menu << new MenuItemViewModel(Resources::Delete(), m_deleteStudentCommand, student->Id(), this);
     }
-    QVariantList items;
-    for (MenuItemViewModel* item : std::as_const(menu)) {
-        items << QVariant::fromValue(static_cast<QObject*>(item));
-    }
-    return items;
+    return ObjectList(menu);
 }
 
 void StudentsMasterDetailViewModel::DropMenus()

@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
@@ -176,11 +177,7 @@ const QList<MenuItemViewModel*>& StudentAvatarViewModel::MenuItems()
 
 QVariantList StudentAvatarViewModel::MenuItemObjects()
 {
-    QVariantList items;
-    for (MenuItemViewModel* item : MenuItems()) {
-        items << QVariant::fromValue(static_cast<QObject*>(item));
-    }
-    return items;
+    return ObjectList(MenuItems());
 }
 
 QCoro::Task<void> StudentAvatarViewModel::CapturePhoto()

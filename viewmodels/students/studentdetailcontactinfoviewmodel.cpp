@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/objectlist.h"
 
 #include "common/error.h"
 #include "common/messageof.h"
@@ -115,25 +116,21 @@ void StudentDetailContactInfoViewModel::InitUi()
 
 void StudentDetailContactInfoViewModel::SetIsMale(bool male)
 {
-    if (male && !m_isMale) {
-        m_isMale = true;
-        m_isFemale = false;
-    } else if (male || m_isMale) {
-        m_isMale = false;
-    } else {
-        return;
-    }
-    Q_EMIT genderChanged();
-    UpdateGender();
+    SetGenderFlag(m_isMale, m_isFemale, male);
 }
 
 void StudentDetailContactInfoViewModel::SetIsFemale(bool female)
 {
-    if (female && !m_isFemale) {
-        m_isFemale = true;
-        m_isMale = false;
-    } else if (female || m_isFemale) {
-        m_isFemale = false;
+    SetGenderFlag(m_isFemale, m_isMale, female);
+}
+
+void StudentDetailContactInfoViewModel::SetGenderFlag(bool& flag, bool& other, bool set)
+{
+    if (set && !flag) {
+        flag = true;
+        other = false;
+    } else if (set || flag) {
+        flag = false;
     } else {
         return;
     }
@@ -248,20 +245,12 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::Add(AddContactInfoViewModel
 
 QVariantList StudentDetailContactInfoViewModel::ContactObjects() const
 {
-    QVariantList objects;
-    for (ContactInfoViewModel* entry : m_contacts) {
-        objects << QVariant::fromValue<QObject*>(entry);
-    }
-    return objects;
+    return ObjectList(m_contacts);
 }
 
 QVariantList StudentDetailContactInfoViewModel::MenuItemObjects() const
 {
-    QVariantList objects;
-    for (MenuItemViewModel* item : m_menuItems) {
-        objects << QVariant::fromValue<QObject*>(item);
-    }
-    return objects;
+    return ObjectList(m_menuItems);
 }
 
 } // namespace vellora

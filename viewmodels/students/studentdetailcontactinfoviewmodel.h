@@ -91,6 +91,9 @@ private:
     class Storing;
     QCoro::Task<void> Add(AddContactInfoViewModel* dialog);
     void InitUi();
+    // Sets or clears the toggle of one gender (flag), clearing the other's when it is set, and
+    // stores the gender that results.
+    void SetGenderFlag(bool& flag, bool& other, bool set);
     QVariantList ContactObjects() const;
     QVariantList MenuItemObjects() const;
 

@@ -6,6 +6,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 
 #include "common/error.h"
 #include "common/messageof.h"
@@ -60,11 +61,7 @@ const QList<MenuItemViewModel*>& CloudFileViewModel::MenuItems()
 
 QVariantList CloudFileViewModel::MenuItemObjects()
 {
-    QVariantList items;
-    for (MenuItemViewModel* item : MenuItems()) {
-        items << QVariant::fromValue<QObject*>(item);
-    }
-    return items;
+    return ObjectList(MenuItems());
 }
 
 QCoro::Task<void> CloudFileViewModel::DownloadAndRestore()
@@ -117,11 +114,7 @@ QCoro::Task<void> ManageOnlineBackupsViewModel::Init(QVariant)
 
 QVariantList ManageOnlineBackupsViewModel::FileObjects() const
 {
-    QVariantList files;
-    for (CloudFileViewModel* file : m_files) {
-        files << QVariant::fromValue<QObject*>(file);
-    }
-    return files;
+    return ObjectList(m_files);
 }
 
 void ManageOnlineBackupsViewModel::SetIsLoading(bool value)

@@ -4,6 +4,7 @@
 
 #include "contracts/idispatcherservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/objectlist.h"
 
 #include "localization/resources.h"
 
@@ -57,11 +58,7 @@ const QList<MenuItemViewModel*>& ShellSyncSettingsViewModel::MenuItems()
 
 QVariantList ShellSyncSettingsViewModel::MenuItemObjects()
 {
-    QVariantList items;
-    for (MenuItemViewModel* item : MenuItems()) {
-        items << QVariant::fromValue<QObject*>(item);
-    }
-    return items;
+    return ObjectList(MenuItems());
 }
 
 void ShellSyncSettingsViewModel::UpdateSyncSettingsCommandsMessageReceived()
