@@ -73,6 +73,25 @@ QIcon ProgramIcon()
     return icon;
 }
 
+// The start's check of the database file, on a worker; a DatabaseFileError says what it found.
+void CheckDatabaseFile(const QString& path)
+{
+    StartupTimeline::Mark("database check begun");
+    // The earlier edition's file, which the open takes over when there is no database yet, is
+    // shown and written as the database is: it is checked as the database.
+    const QString checked = DatabaseFile::FileToOpen(path);
+    // A first start has no file yet, and an empty one is set aside and built anew.
+    const QFileInfo file(checked);
+    if (!file.exists() || file.size() == 0) {
+        return;
+    }
+    DatabaseFile::RecoverInterruptedCommit(checked);
+    DatabaseFile::CheckIsDatabase(checked);
+    DatabaseFile::CheckPages(checked);
+    DatabaseFile::CheckIsProgramDatabase(checked);
+    StartupTimeline::Mark("database check done");
+}
+
 StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
                      std::function<QCoro::Task<bool>()> windowReady, std::function<void(double)> tellProgress,
                      std::function<std::optional<MainWindow::BegunCheck>()> takeBegunCheck,
@@ -102,21 +121,33 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
         DataService& data = provider.GetRequiredService<DataService>();
         const QString path = data.DBPath();
         std::optional<MainWindow::BegunCheck> begun = takeBegunCheck();
+        const bool begunEarlier = begun && begun->path == path;
         MainWindow::BegunCheck check =
-            begun && begun->path == path ? std::move(*begun) : MainWindow::BeginDatabaseCheck(path);
+            begunEarlier ? std::move(*begun) : MainWindow::BeginDatabaseCheck(path);
         QCoro::Task<void> checking = std::move(check.checking);
         // The load, the longest step of a start, reads the file beside the check; what it loaded is
         // used only once the check has passed.
         data.BeginLoadAhead(std::move(check.fileTest));
         std::exception_ptr refused;
+        bool found = false;
         try {
             co_await std::move(checking);
+        } catch (const DatabaseFileError&) {
+            refused = std::current_exception();
+            found = true;
         } catch (...) {
             refused = std::current_exception();
         }
         if (refused) {
             QCoro::Task<void> dropping = data.DropLoadedAhead();
             co_await std::move(dropping);
+            // The program begins its check before it reads its settings, so a check begun earlier
+            // worded what it found before the program's language was set; checked again now, the
+            // file's fault is told in that language.
+            if (found && begunEarlier) {
+                QCoro::Task<void> again = RunOnWorker([path] { CheckDatabaseFile(path); });
+                co_await std::move(again);
+            }
             std::rethrow_exception(refused);
         }
     };
@@ -359,23 +390,7 @@ MainWindow::BegunCheck MainWindow::BeginDatabaseCheck(const QString& path)
 {
     // The load's test of the file first: it is short, and the load waits for it.
     QCoro::Task<bool> fileTest = DataService::TestFileAhead(path);
-    return {path, RunOnWorker([path] {
-                StartupTimeline::Mark("database check begun");
-                // The earlier edition's file, which the open takes over when there is no database
-                // yet, is shown and written as the database is: it is checked as the database.
-                const QString checked = DatabaseFile::FileToOpen(path);
-                // A first start has no file yet, and an empty one is set aside and built anew.
-                const QFileInfo file(checked);
-                if (!file.exists() || file.size() == 0) {
-                    return;
-                }
-                DatabaseFile::RecoverInterruptedCommit(checked);
-                DatabaseFile::CheckIsDatabase(checked);
-                DatabaseFile::CheckPages(checked);
-                DatabaseFile::CheckIsProgramDatabase(checked);
-                StartupTimeline::Mark("database check done");
-            }),
-            std::move(fileTest)};
+    return {path, RunOnWorker([path] { CheckDatabaseFile(path); }), std::move(fileTest)};
 }
 
 bool MainWindow::Load(const QUrl& source)

@@ -10,6 +10,8 @@
 #include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "core/dbconnection.h"
+#include "localization/localizedstrings.h"
+#include "localization/resources.h"
 #include "platform/localfilewrapper.h"
 #include "viewmodels/shell/startuprescueviewmodel.h"
 
@@ -281,6 +283,30 @@ TEST_F(DamagedDatabase, FailsOnTheDamageACheckBegunBeforeTheWindowFindsAndChecks
     ASSERT_TRUE(QTest::qWaitFor([this] { return Rows() == 2; }, 10000)) << Rows();
     RestoreRow(0);
     ExpectStartedOnTheRestoreWithTheDamageKept();
+}
+
+// The program begins that check before it reads its settings, in the first language: the damage
+// it found is told in the program's language all the same, as the start's own check tells it. A
+// German teacher read the English reason before.
+TEST_F(DamagedDatabase, TellsWhatACheckBegunBeforeTheLanguageWasSetFoundInTheProgramsLanguage)
+{
+    Prepare(Damages[std::size(Damages) - 1], false);
+    Load();
+    window->TakeBegunCheck(MainWindow::BeginDatabaseCheck(Data().DBPath()));
+    // The check of a small file ends long before the program's language is set.
+    QTest::qWait(300);
+    // As the start sets it from the settings; the fixture puts English back at the end.
+    LocalizedStrings::SetLanguage(u"de"_s);
+    window->Window()->resize(QSize(1024, 720));
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    test::WaitFor(window->StartUp());
+    Settle();
+    ASSERT_TRUE(window->Startup().CanRescue()) << window->Startup().ErrorText().toStdString();
+    const QString told = window->Startup().ErrorText();
+    EXPECT_TRUE(told.contains(Resources::DatabaseFilePagesDamaged())) << told.toStdString();
+    EXPECT_FALSE(told.contains(u"some of its pages are damaged"_s)) << told.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
 // The backups' password is not on this computer: it is asked for before the restore, in the
