@@ -94,6 +94,9 @@ protected:
             environment.insert(u"VELLORA_KILL_UNDER"_s, home);
             environment.insert(u"VELLORA_KILL_AFTER"_s, QString::number(killAfter));
             environment.insert(u"VELLORA_KILL_REPORT"_s, Path(u"count"_s));
+            if (m_named) {
+                environment.insert(u"VELLORA_KILL_NAMED"_s, u"1"_s);
+            }
             QFile::remove(Path(u"count"_s));
         }
         child.setProcessEnvironment(environment);
@@ -273,6 +276,8 @@ protected:
     }
 
     QTemporaryDir m_root;
+    // The work runs on a file system without unnamed files: every work file has a name.
+    bool m_named = false;
 };
 
 TEST_F(KillPoints, AGrowingCommitLeavesTheOldOrTheNewCourses)
@@ -429,7 +434,9 @@ TEST_F(KillPoints, ACachedLessonPlanLeavesTheOldOrTheNewPage)
 }
 
 // A damaged database kept beside itself before a restore replaces it, for a helper to look at:
-// killed at any point, no cut copy lies there under the name of a kept one.
+// killed at any point, no cut copy lies there under the name of a kept one, and the next start
+// leaves no other copy of it. A file system without unnamed files (an encrypted home folder, a
+// network share) makes every work file under a name.
 TEST_F(KillPoints, ADamagedDatabaseKeptAsideIsWholeOrAbsent)
 {
     const QString pristine = Path(u"pristine"_s);
@@ -439,15 +446,25 @@ TEST_F(KillPoints, ADamagedDatabaseKeptAsideIsWholeOrAbsent)
     bytes.replace(0, 16, "not a database!!");
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly) && damaged.write(bytes) == bytes.size());
     damaged.close();
-    Sweep(
-        "damaged database kept aside", pristine, {u"keepaside"_s},
-        [](const Outcome& o) {
-            if (o.settings.contains(u"Aside bad"_s)) {
-                return 0;
-            }
-            return o.settings.contains(u"Aside ok"_s) ? 2 : 1;
-        },
-        {u"asides"_s}, true);
+    struct Case
+    {
+        const char* name;
+        bool named;
+    };
+    const Case cases[] = {{"damaged database kept aside", false},
+                          {"damaged database kept aside, no unnamed files", true}};
+    for (const Case& c : cases) {
+        m_named = c.named;
+        Sweep(
+            c.name, pristine, {u"keepaside"_s},
+            [](const Outcome& o) {
+                if (o.settings.contains(u"Aside bad"_s)) {
+                    return 0;
+                }
+                return o.settings.contains(u"Aside ok"_s) ? 2 : 1;
+            },
+            {u"asides"_s}, true);
+    }
 }
 
 // The settings of the first layout brought up to the current one at a start, each entry saved on
