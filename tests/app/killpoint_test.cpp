@@ -35,6 +35,7 @@ struct Outcome
     QString encrypted;
     QString workbook;
     QStringList pictures;
+    QStringList plans;
     QString errors;
 };
 
@@ -123,6 +124,8 @@ protected:
                 outcome.encrypted = line.mid(10);
             } else if (line.startsWith(u"picture "_s)) {
                 outcome.pictures << line.mid(8);
+            } else if (line.startsWith(u"plan "_s)) {
+                outcome.plans << line.mid(5);
             } else if (line.startsWith(u"workbook "_s)) {
                 outcome.workbook = line.mid(9);
             }
@@ -608,27 +611,37 @@ TEST_F(KillPoints, ACourseWorkbookExportLeavesTheOldFileOrAWholeWorkbook)
     }
 }
 
-// A picture file taken in as a student's photo, into a plain and into an encrypted store: the next
-// start reads the student's old or new photo, every other one as it was.
+// A picture file taken in as a student's photo, into a plain and into an encrypted store, and over
+// the photo the student had: the next start reads the student's old or new photo, every other one
+// as it was.
 TEST_F(KillPoints, APhotoTakenInLeavesTheOldOrTheNewPhoto)
 {
-    // A PNG of one red pixel.
-    const QByteArray png = QByteArray::fromBase64(
+    const auto write = [this](const QString& name, const QByteArray& base64) {
+        QFile file(Path(name));
+        const QByteArray png = QByteArray::fromBase64(base64);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+        return file.fileName();
+    };
+    // PNGs of one red and of one blue pixel.
+    const QString picture = write(
+        u"photo.png"_s,
         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
-    const QString picture = Path(u"photo.png"_s);
-    QFile file(picture);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
-    file.close();
+    const QString older =
+        write(u"older.png"_s,
+              "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYPgPAAEDAQAIicLsAAAAAElFTkSuQmCC");
     struct Case
     {
         const char* name;
-        QStringList prepare;
+        QList<QStringList> prepare;
     };
-    const Case cases[] = {{"photo", {}}, {"photo, encrypted store", {u"encrypt"_s}}};
+    const Case cases[] = {{"photo", {}},
+                          {"photo, encrypted store", {{u"encrypt"_s}}},
+                          {"photo replaced", {{u"photo"_s, older}}},
+                          {"photo replaced, encrypted store", {{u"encrypt"_s}, {u"photo"_s, older}}}};
     for (const Case& c : cases) {
         const QString pristine = Started(QString::fromUtf8(c.name));
-        if (!c.prepare.isEmpty()) {
-            const Outcome prepared = Run(pristine, c.prepare);
+        for (const QStringList& step : c.prepare) {
+            const Outcome prepared = Run(pristine, step);
             ASSERT_EQ(prepared.exitCode, 0) << prepared.errors.toStdString();
         }
         const Outcome before = Run(pristine, {u"photos"_s});
@@ -643,6 +656,39 @@ TEST_F(KillPoints, APhotoTakenInLeavesTheOldOrTheNewPhoto)
                   return o.pictures == before.pictures ? 1 : o.pictures == taken.pictures ? 2 : 0;
               },
               {u"photos"_s});
+    }
+}
+
+// The seating plan of a course and the topic of a lesson saved over the ones saved before, as
+// their pages save them: the next start reads the old or the new plan, never a course without
+// its seats or a plan of some old and some new seats.
+TEST_F(KillPoints, APlanSavedLeavesTheOldOrTheNewPlan)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {{"seating plan saved", "seatingplan", u"1"_s, u"2"_s},
+                          {"lesson plan saved", "lessonplan", u"Old topic"_s, u"New topic"_s}};
+    for (const Case& c : cases) {
+        const QString pristine = Started(QString::fromUtf8(c.name));
+        const QString mode = QString::fromUtf8(c.mode);
+        const Outcome before = Run(pristine, {mode, c.before});
+        ASSERT_EQ(before.exitCode, 0) << before.errors.toStdString();
+        ASSERT_FALSE(before.plans.isEmpty());
+        const QString reference = Path(u"reference "_s + QString::fromUtf8(c.name));
+        ASSERT_TRUE(CopyFolder(pristine, reference));
+        const Outcome after = Run(reference, {mode, c.after});
+        ASSERT_EQ(after.exitCode, 0) << after.errors.toStdString();
+        ASSERT_NE(after.plans, before.plans);
+        Sweep(c.name, pristine, {mode, c.after},
+              [&](const Outcome& o) { return o.plans == before.plans  ? 1
+                                             : o.plans == after.plans ? 2
+                                                                      : 0; },
+              {u"plans"_s});
     }
 }
 
