@@ -692,5 +692,19 @@ TEST_F(KillPoints, APlanSavedLeavesTheOldOrTheNewPlan)
     }
 }
 
+// The teacher's data taken off this computer after an upload: the next start opens the old data or
+// an empty store, and never a file it cannot open or the demo data.
+TEST_F(KillPoints, ADeletedDatabaseLeavesTheOldOrAnEmptyStore)
+{
+    Outcome before;
+    const QString pristine = Started(u"pristine"_s, &before);
+    ASSERT_FALSE(before.courses.isEmpty());
+    Sweep("database deleted", pristine, {u"deletedb"_s}, [&](const Outcome& o) {
+        return o.courses == before.courses && o.students == before.students ? 1
+               : o.courses.isEmpty() && o.students.isEmpty()                ? 2
+                                                                            : 0;
+    });
+}
+
 } // namespace
 } // namespace vellora

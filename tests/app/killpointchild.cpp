@@ -38,6 +38,8 @@
 //                        of it in row ROW, as the plan's page saves it
 //   lessonplan TOPIC     start, then save TOPIC as the topic of the first lesson, as the lesson's
 //                        page saves it
+//   deletedb             start, then delete the database and make a new empty one, as an upload
+//                        that takes the data off this computer does
 //   plans                start, then list the first course's seats ("plan seat <membership>
 //                        <column> <row>") and the first lesson's topic ("plan lesson <id> <topic>")
 //
@@ -483,6 +485,9 @@ QCoro::Task<int> Run(QStringList arguments)
         QCoro::Task<void> saving = SavePlan(provider, mode, arguments.value(1));
         co_await std::move(saving);
         ListPlans(provider);
+    } else if (mode == u"deletedb"_s) {
+        QCoro::Task<void> deleting = provider.GetRequiredService<DataService>().DeleteDatabase();
+        co_await std::move(deleting);
     } else if (mode == u"plans"_s) {
         ListPlans(provider);
     } else if (mode == u"photos"_s) {
