@@ -706,5 +706,32 @@ TEST_F(KillPoints, ADeletedDatabaseLeavesTheOldOrAnEmptyStore)
     });
 }
 
+// The daily log's files of the days past the kept week removed as the day's first line is written:
+// killed at any point, the next start keeps the log of each day of the week and no older one.
+TEST_F(KillPoints, ALogRotationKeepsTheWeeksLogs)
+{
+    const QString pristine = Path(u"pristine"_s);
+    const QString logs = u"/local/temp/logs"_s;
+    QDir().mkpath(pristine + logs);
+    const QDate today = QDate::currentDate();
+    const auto name = [](QDate day) { return u"vellora-log-"_s + day.toString(u"yyyyMMdd"_s) + u".txt"_s; };
+    QStringList kept{name(today)};
+    for (int days = 1; days <= 9; ++days) {
+        QFile old(pristine + logs + u'/' + name(today.addDays(-days)));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("an older day's line\n") > 0);
+        if (days < 7) {
+            kept << name(today.addDays(-days));
+        }
+    }
+    kept.sort();
+    Sweep(
+        "log rotation", pristine, {u"log"_s},
+        [&](const Outcome&) {
+            return QDir(Path(u"home"_s) + logs).entryList(QDir::Files | QDir::Hidden, QDir::Name) == kept ? 2
+                                                                                                          : 0;
+        },
+        {u"log"_s}, true);
+}
+
 } // namespace
 } // namespace vellora

@@ -40,6 +40,7 @@
 //                        page saves it
 //   deletedb             start, then delete the database and make a new empty one, as an upload
 //                        that takes the data off this computer does
+//   log                  write one line into the daily log, as a start's first line does
 //   plans                start, then list the first course's seats ("plan seat <membership>
 //                        <column> <row>") and the first lesson's topic ("plan lesson <id> <topic>")
 //
@@ -61,6 +62,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/iexcelservice.h"
+#include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/imodelfactory.h"
 #include "contracts/istudentimageservice.h"
@@ -363,6 +365,12 @@ QCoro::Task<int> Run(QStringList arguments)
         settings.SetSyncPassword(arguments.value(1));
         settings.SetSeenUpdateHistoryVersion(arguments.value(1));
         List(provider, false);
+        co_return 0;
+    }
+    if (mode == u"log"_s) {
+        ILogger& logger = provider.GetRequiredService<ILogger>();
+        logger.Write(LogLevel::Information, u"A line"_s, u"A line of the day"_s, QString());
+        logger.Flush();
         co_return 0;
     }
     if (mode == u"workbook"_s) {
