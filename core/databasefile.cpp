@@ -78,6 +78,26 @@ void SyncPath(const QString& path, int flags)
     }
 }
 
+// Copies the file into a new file of that name; false when either cannot be opened or a read or
+// write fails.
+bool CopyInto(const QString& from, const QString& to)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        return false;
+    }
+    target.setPermissions(source.permissions());
+    constexpr qint64 Block = 64 * 1024;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(Block);
+        if (block.isEmpty() || target.write(block) != block.size()) {
+            return false;
+        }
+    }
+    return target.flush();
+}
+
 } // namespace
 
 QString RandomName(int count)
@@ -114,9 +134,9 @@ Prepared Prepare(const QString& localFolder)
             throw IoError(Resources::Format(Resources::FileCannotDelete(), restore));
         }
     }
-    // Copies of the database that a restore or a replacement makes beside it live only as long as
-    // that work, as does the work file of the field key cache; one that a kill left behind would
-    // stay for good.
+    // Copies of the database that a restore, a replacement or the keeping aside of a damaged one
+    // makes beside it live only as long as that work, as does the work file of the field key
+    // cache; one that a kill left behind would stay for good.
     static const QRegularExpression leftover(u"^(seccopy_|copy_).+$|^(db|fieldkeys)\\.[A-Za-z0-9]{6}$"_s);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (leftover.match(name).hasMatch()) {
@@ -233,11 +253,9 @@ QString KeepAside(const QString& path, const DateTime& now)
     for (int n = 2; QFileInfo::exists(aside); ++n) {
         aside = info.absoluteDir().filePath(u"%1 (%2)"_s.arg(base).arg(n));
     }
-    if (!QFile::copy(path, aside)) {
-        QFile::remove(aside);
-        throw IoError(Resources::Format(Resources::FileCannotCopy(), path, aside));
-    }
-    SyncToDisk(aside);
+    // Under its kept name only once whole and on the disk: a half copy there would pass for the
+    // damaged file itself.
+    CopyOverAtomically(path, aside);
     qCInfo(lcDatabaseFile).noquote() << u"Kept the damaged database as %1"_s.arg(aside);
     return aside;
 }
@@ -268,7 +286,10 @@ void ReplaceAtomically(const QString& from, const QString& to)
 void CopyOverAtomically(const QString& from, const QString& to)
 {
     const QString work = QFileInfo(to).absoluteDir().filePath(u"copy_"_s + RandomFileName());
-    if (!QFile::copy(from, work)) {
+    // Written straight into the work file, which a start removes: QFile::copy writes through a
+    // work file of its own (qt_temp.XXXXXX where the file system has no unnamed files), which a
+    // kill would leave with the database's content and no start would remove.
+    if (!CopyInto(from, work)) {
         QFile::remove(work);
         throw IoError(Resources::Format(Resources::FileCannotCopy(), from, work));
     }

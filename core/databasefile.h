@@ -75,7 +75,8 @@ void CheckIsProgramDatabase(const QString& path);
 
 // Copies the database file that cannot be used beside it under "db-damaged-yyyyMMdd-HHmmss" (with
 // " (2)" and so on when that name is taken), for the teacher or a helper to look at later; a restore
-// over it never takes it away. Answers the path of the copy. Throws IoError. Blocking.
+// over it never takes it away. The copy is made with CopyOverAtomically, so that name only ever
+// holds the whole file. Answers the path of the copy. Throws IoError. Blocking.
 QString KeepAside(const QString& path, const DateTime& now);
 
 // Switches a file left in write-ahead-log mode back to the rollback journal the store works with.

@@ -505,10 +505,50 @@ QCoro::Task<void> DataService::DeleteDatabase()
         co_await LoadInMemory();
         co_return;
     }
-    QFile file(path);
-    if (!file.remove()) {
+    // The empty database is built under the restore's work name and takes the place of "db" in one
+    // rename once it is complete: a crash on the way leaves the old data, which the next start
+    // opens, and never a half-built file that no start can open.
+    const QString work =
+        QDir(m_environment.localFolder).filePath(QString::fromUtf16(DatabaseFile::RestoreFileName));
+    std::exception_ptr failure;
+    QString replaceError;
+    if (!DatabaseFile::RemoveWithJournal(work)) {
+        replaceError = Resources::Format(Resources::FileCannotDelete(), work);
+    } else {
+        m_restorePath = work;
+        try {
+            QCoro::Task<void> opening = OpenConnection();
+            co_await std::move(opening);
+            const QStringList lines = GenerateExecutionLinesFromFile(false, 1, std::nullopt);
+            QCoro::Task<void> building = ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
+            co_await std::move(building);
+            DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
+            QCoro::Task<void> closing = CloseConnection();
+            co_await std::move(closing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            try {
+                DatabaseFile::ReplaceAtomically(work, path);
+            } catch (const Error& error) {
+                replaceError = error.Message();
+            }
+        }
+        if (failure || !replaceError.isEmpty()) {
+            QCoro::Task<void> abandoning = AbandonRestore();
+            co_await std::move(abandoning);
+        }
+        m_restorePath.clear();
+    }
+    if (failure) {
+        QCoro::Task<void> loading = LoadInMemory();
+        co_await std::move(loading);
+        std::rethrow_exception(failure);
+    }
+    if (!replaceError.isEmpty()) {
         const QString caption = Resources::SyncImportFailedCaption();
-        const QString text = Resources::FileInUse() + u'\n' + file.errorString();
+        const QString text = Resources::FileInUse() + u'\n' + replaceError;
         co_await ShowMessage(caption, text);
         co_await OpenConnection();
         co_await LoadInMemory();
@@ -516,8 +556,6 @@ QCoro::Task<void> DataService::DeleteDatabase()
     }
     m_settings.SetDatabaseHasBeenDeleted(true);
     co_await OpenConnection();
-    const QStringList lines = GenerateExecutionLinesFromFile(false, 1, std::nullopt);
-    co_await ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
     co_await LoadInMemory();
 }
 

@@ -35,6 +35,7 @@ struct Outcome
     QString encrypted;
     QString workbook;
     QStringList pictures;
+    QStringList plans;
     QString errors;
 };
 
@@ -94,6 +95,9 @@ protected:
             environment.insert(u"VELLORA_KILL_UNDER"_s, home);
             environment.insert(u"VELLORA_KILL_AFTER"_s, QString::number(killAfter));
             environment.insert(u"VELLORA_KILL_REPORT"_s, Path(u"count"_s));
+            if (m_named) {
+                environment.insert(u"VELLORA_KILL_NAMED"_s, u"1"_s);
+            }
             QFile::remove(Path(u"count"_s));
         }
         child.setProcessEnvironment(environment);
@@ -120,6 +124,8 @@ protected:
                 outcome.encrypted = line.mid(10);
             } else if (line.startsWith(u"picture "_s)) {
                 outcome.pictures << line.mid(8);
+            } else if (line.startsWith(u"plan "_s)) {
+                outcome.plans << line.mid(5);
             } else if (line.startsWith(u"workbook "_s)) {
                 outcome.workbook = line.mid(9);
             }
@@ -273,6 +279,8 @@ protected:
     }
 
     QTemporaryDir m_root;
+    // The work runs on a file system without unnamed files: every work file has a name.
+    bool m_named = false;
 };
 
 TEST_F(KillPoints, AGrowingCommitLeavesTheOldOrTheNewCourses)
@@ -429,7 +437,9 @@ TEST_F(KillPoints, ACachedLessonPlanLeavesTheOldOrTheNewPage)
 }
 
 // A damaged database kept beside itself before a restore replaces it, for a helper to look at:
-// killed at any point, no cut copy lies there under the name of a kept one.
+// killed at any point, no cut copy lies there under the name of a kept one, and the next start
+// leaves no other copy of it. A file system without unnamed files (an encrypted home folder, a
+// network share) makes every work file under a name.
 TEST_F(KillPoints, ADamagedDatabaseKeptAsideIsWholeOrAbsent)
 {
     const QString pristine = Path(u"pristine"_s);
@@ -439,15 +449,25 @@ TEST_F(KillPoints, ADamagedDatabaseKeptAsideIsWholeOrAbsent)
     bytes.replace(0, 16, "not a database!!");
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly) && damaged.write(bytes) == bytes.size());
     damaged.close();
-    Sweep(
-        "damaged database kept aside", pristine, {u"keepaside"_s},
-        [](const Outcome& o) {
-            if (o.settings.contains(u"Aside bad"_s)) {
-                return 0;
-            }
-            return o.settings.contains(u"Aside ok"_s) ? 2 : 1;
-        },
-        {u"asides"_s}, true);
+    struct Case
+    {
+        const char* name;
+        bool named;
+    };
+    const Case cases[] = {{"damaged database kept aside", false},
+                          {"damaged database kept aside, no unnamed files", true}};
+    for (const Case& c : cases) {
+        m_named = c.named;
+        Sweep(
+            c.name, pristine, {u"keepaside"_s},
+            [](const Outcome& o) {
+                if (o.settings.contains(u"Aside bad"_s)) {
+                    return 0;
+                }
+                return o.settings.contains(u"Aside ok"_s) ? 2 : 1;
+            },
+            {u"asides"_s}, true);
+    }
 }
 
 // The settings of the first layout brought up to the current one at a start, each entry saved on
@@ -591,27 +611,37 @@ TEST_F(KillPoints, ACourseWorkbookExportLeavesTheOldFileOrAWholeWorkbook)
     }
 }
 
-// A picture file taken in as a student's photo, into a plain and into an encrypted store: the next
-// start reads the student's old or new photo, every other one as it was.
+// A picture file taken in as a student's photo, into a plain and into an encrypted store, and over
+// the photo the student had: the next start reads the student's old or new photo, every other one
+// as it was.
 TEST_F(KillPoints, APhotoTakenInLeavesTheOldOrTheNewPhoto)
 {
-    // A PNG of one red pixel.
-    const QByteArray png = QByteArray::fromBase64(
+    const auto write = [this](const QString& name, const QByteArray& base64) {
+        QFile file(Path(name));
+        const QByteArray png = QByteArray::fromBase64(base64);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+        return file.fileName();
+    };
+    // PNGs of one red and of one blue pixel.
+    const QString picture = write(
+        u"photo.png"_s,
         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
-    const QString picture = Path(u"photo.png"_s);
-    QFile file(picture);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
-    file.close();
+    const QString older =
+        write(u"older.png"_s,
+              "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgYPgPAAEDAQAIicLsAAAAAElFTkSuQmCC");
     struct Case
     {
         const char* name;
-        QStringList prepare;
+        QList<QStringList> prepare;
     };
-    const Case cases[] = {{"photo", {}}, {"photo, encrypted store", {u"encrypt"_s}}};
+    const Case cases[] = {{"photo", {}},
+                          {"photo, encrypted store", {{u"encrypt"_s}}},
+                          {"photo replaced", {{u"photo"_s, older}}},
+                          {"photo replaced, encrypted store", {{u"encrypt"_s}, {u"photo"_s, older}}}};
     for (const Case& c : cases) {
         const QString pristine = Started(QString::fromUtf8(c.name));
-        if (!c.prepare.isEmpty()) {
-            const Outcome prepared = Run(pristine, c.prepare);
+        for (const QStringList& step : c.prepare) {
+            const Outcome prepared = Run(pristine, step);
             ASSERT_EQ(prepared.exitCode, 0) << prepared.errors.toStdString();
         }
         const Outcome before = Run(pristine, {u"photos"_s});
@@ -627,6 +657,80 @@ TEST_F(KillPoints, APhotoTakenInLeavesTheOldOrTheNewPhoto)
               },
               {u"photos"_s});
     }
+}
+
+// The seating plan of a course and the topic of a lesson saved over the ones saved before, as
+// their pages save them: the next start reads the old or the new plan, never a course without
+// its seats or a plan of some old and some new seats.
+TEST_F(KillPoints, APlanSavedLeavesTheOldOrTheNewPlan)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {{"seating plan saved", "seatingplan", u"1"_s, u"2"_s},
+                          {"lesson plan saved", "lessonplan", u"Old topic"_s, u"New topic"_s}};
+    for (const Case& c : cases) {
+        const QString pristine = Started(QString::fromUtf8(c.name));
+        const QString mode = QString::fromUtf8(c.mode);
+        const Outcome before = Run(pristine, {mode, c.before});
+        ASSERT_EQ(before.exitCode, 0) << before.errors.toStdString();
+        ASSERT_FALSE(before.plans.isEmpty());
+        const QString reference = Path(u"reference "_s + QString::fromUtf8(c.name));
+        ASSERT_TRUE(CopyFolder(pristine, reference));
+        const Outcome after = Run(reference, {mode, c.after});
+        ASSERT_EQ(after.exitCode, 0) << after.errors.toStdString();
+        ASSERT_NE(after.plans, before.plans);
+        Sweep(c.name, pristine, {mode, c.after},
+              [&](const Outcome& o) { return o.plans == before.plans  ? 1
+                                             : o.plans == after.plans ? 2
+                                                                      : 0; },
+              {u"plans"_s});
+    }
+}
+
+// The teacher's data taken off this computer after an upload: the next start opens the old data or
+// an empty store, and never a file it cannot open or the demo data.
+TEST_F(KillPoints, ADeletedDatabaseLeavesTheOldOrAnEmptyStore)
+{
+    Outcome before;
+    const QString pristine = Started(u"pristine"_s, &before);
+    ASSERT_FALSE(before.courses.isEmpty());
+    Sweep("database deleted", pristine, {u"deletedb"_s}, [&](const Outcome& o) {
+        return o.courses == before.courses && o.students == before.students ? 1
+               : o.courses.isEmpty() && o.students.isEmpty()                ? 2
+                                                                            : 0;
+    });
+}
+
+// The daily log's files of the days past the kept week removed as the day's first line is written:
+// killed at any point, the next start keeps the log of each day of the week and no older one.
+TEST_F(KillPoints, ALogRotationKeepsTheWeeksLogs)
+{
+    const QString pristine = Path(u"pristine"_s);
+    const QString logs = u"/local/temp/logs"_s;
+    QDir().mkpath(pristine + logs);
+    const QDate today = QDate::currentDate();
+    const auto name = [](QDate day) { return u"vellora-log-"_s + day.toString(u"yyyyMMdd"_s) + u".txt"_s; };
+    QStringList kept{name(today)};
+    for (int days = 1; days <= 9; ++days) {
+        QFile old(pristine + logs + u'/' + name(today.addDays(-days)));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("an older day's line\n") > 0);
+        if (days < 7) {
+            kept << name(today.addDays(-days));
+        }
+    }
+    kept.sort();
+    Sweep(
+        "log rotation", pristine, {u"log"_s},
+        [&](const Outcome&) {
+            return QDir(Path(u"home"_s) + logs).entryList(QDir::Files | QDir::Hidden, QDir::Name) == kept ? 2
+                                                                                                          : 0;
+        },
+        {u"log"_s}, true);
 }
 
 } // namespace

@@ -34,6 +34,15 @@
 //                        Aside bad" when not)
 //   workbook FILE        "workbook absent", "workbook bad", or "workbook ok" and the sheet names
 //                        when every part of FILE unpacks
+//   seatingplan ROW      start, then save the seating plan of the first course with every student
+//                        of it in row ROW, as the plan's page saves it
+//   lessonplan TOPIC     start, then save TOPIC as the topic of the first lesson, as the lesson's
+//                        page saves it
+//   deletedb             start, then delete the database and make a new empty one, as an upload
+//                        that takes the data off this computer does
+//   log                  write one line into the daily log, as a start's first line does
+//   plans                start, then list the first course's seats ("plan seat <membership>
+//                        <column> <row>") and the first lesson's topic ("plan lesson <id> <topic>")
 //
 // Prints "course <title>" lines in id order, "student <first> <last>" lines, "encrypted <0|1>" and
 // "setting <name> <value>" lines after the work.
@@ -53,7 +62,9 @@
 #include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/iexcelservice.h"
+#include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
+#include "contracts/imodelfactory.h"
 #include "contracts/istudentimageservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/backupservice.h"
@@ -202,6 +213,52 @@ QCoro::Task<void> ListPictures(ServiceProvider& provider)
     }
 }
 
+// The first lesson of the store, in id order.
+std::optional<Appointment> FirstLesson(DataService& data)
+{
+    for (const Appointment& appointment : data.GetAppointmentsFromDb()) {
+        if (appointment.IsLesson()) {
+            return appointment;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> SavePlan(ServiceProvider& provider, const QString& mode, const QString& value)
+{
+    DataService& data = provider.GetRequiredService<DataService>();
+    ICommandService& commands = provider.GetRequiredService<ICommandService>();
+    if (mode == u"seatingplan"_s) {
+        const Course course = data.GetCoursesFromDb(true).value(0);
+        QList<std::optional<Seat>> seats;
+        int column = 1;
+        for (const Student& student : data.GetStudents(course.id)) {
+            if (const auto membership = data.GetCourseMembership(course.id, student.id)) {
+                seats.append(provider.GetRequiredService<IModelFactory>().CreateSeatingPlan(
+                    *membership, column++, value.toInt()));
+            }
+        }
+        QCoro::Task<void> saving = commands.UpdateSeatingPlan(course.id, seats);
+        co_await std::move(saving);
+    } else if (const auto lesson = FirstLesson(data)) {
+        QCoro::Task<std::optional<Appointment>> saving =
+            commands.UpdateLessonPlan(lesson->id, value, lesson->descriptionLong);
+        co_await std::move(saving);
+    }
+}
+
+void ListPlans(ServiceProvider& provider)
+{
+    DataService& data = provider.GetRequiredService<DataService>();
+    for (const Seat& seat : data.LoadSeatingPlan(data.GetCoursesFromDb(true).value(0))) {
+        std::printf("plan seat %d %d %d\n", seat.courseMembershipFK, seat.column.value_or(-1),
+                    seat.row.value_or(-1));
+    }
+    if (const auto lesson = FirstLesson(data)) {
+        std::printf("plan lesson %d %s\n", lesson->id, qPrintable(Text(lesson->descriptionShort)));
+    }
+}
+
 // Whether the file is a whole workbook: every part unpacks (the archive checks each part's sum),
 // and the names of its sheets.
 void ListWorkbook(const QString& path)
@@ -308,6 +365,12 @@ QCoro::Task<int> Run(QStringList arguments)
         settings.SetSyncPassword(arguments.value(1));
         settings.SetSeenUpdateHistoryVersion(arguments.value(1));
         List(provider, false);
+        co_return 0;
+    }
+    if (mode == u"log"_s) {
+        ILogger& logger = provider.GetRequiredService<ILogger>();
+        logger.Write(LogLevel::Information, u"A line"_s, u"A line of the day"_s, QString());
+        logger.Flush();
         co_return 0;
     }
     if (mode == u"workbook"_s) {
@@ -426,6 +489,15 @@ QCoro::Task<int> Run(QStringList arguments)
         co_await std::move(storing);
         QCoro::Task<void> listing = ListPictures(provider);
         co_await std::move(listing);
+    } else if (mode == u"seatingplan"_s || mode == u"lessonplan"_s) {
+        QCoro::Task<void> saving = SavePlan(provider, mode, arguments.value(1));
+        co_await std::move(saving);
+        ListPlans(provider);
+    } else if (mode == u"deletedb"_s) {
+        QCoro::Task<void> deleting = provider.GetRequiredService<DataService>().DeleteDatabase();
+        co_await std::move(deleting);
+    } else if (mode == u"plans"_s) {
+        ListPlans(provider);
     } else if (mode == u"photos"_s) {
         QCoro::Task<void> listing = ListPictures(provider);
         co_await std::move(listing);

@@ -7,6 +7,9 @@
 //   VELLORA_KILL_UNDER   the folder whose files count (absolute path)
 //   VELLORA_KILL_AFTER   N: the call after which the process dies; 0 or unset: never
 //   VELLORA_KILL_REPORT  a file that receives the number of counted calls when the process exits
+//   VELLORA_KILL_NAMED   1: a file without a name (O_TMPFILE) cannot be made under the folder, as on
+//                        a file system that has none (an encrypted home folder, a network share);
+//                        the C library and Qt then write their work files under a name
 //
 // Built without Qt: it must not depend on anything the program under test loads after it.
 
@@ -34,6 +37,7 @@ std::atomic<long> g_count{0};
 long g_limit = 0;
 char g_folder[PATH_MAX];
 size_t g_folderLength = 0;
+bool g_named = false;
 char g_report[PATH_MAX];
 std::atomic<bool> g_tracked[MaxTrackedFd];
 
@@ -54,6 +58,9 @@ __attribute__((constructor)) void Init()
     }
     if (const char* after = getenv("VELLORA_KILL_AFTER")) {
         g_limit = strtol(after, nullptr, 10);
+    }
+    if (const char* named = getenv("VELLORA_KILL_NAMED")) {
+        g_named = strcmp(named, "1") == 0;
     }
     if (const char* report = getenv("VELLORA_KILL_REPORT")) {
         snprintf(g_report, sizeof g_report, "%s", report);
@@ -150,6 +157,16 @@ mode_t ModeOf(int flags, va_list arguments)
     return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
+// The answer of a file system without unnamed files to O_TMPFILE.
+bool Refused(int dirfd, const char* path, int flags)
+{
+    if (g_named && (flags & O_TMPFILE) == O_TMPFILE && Under(dirfd, path)) {
+        errno = EOPNOTSUPP;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -161,6 +178,9 @@ int open(const char* path, int flags, ...)
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
     static auto real = Real<int (*)(const char*, int, ...)>("open");
+    if (Refused(AT_FDCWD, path, flags)) {
+        return -1;
+    }
     const int fd = real(path, flags, mode);
     Track(fd, Under(AT_FDCWD, path));
     return fd;
@@ -173,6 +193,9 @@ int open64(const char* path, int flags, ...)
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
     static auto real = Real<int (*)(const char*, int, ...)>("open64");
+    if (Refused(AT_FDCWD, path, flags)) {
+        return -1;
+    }
     const int fd = real(path, flags, mode);
     Track(fd, Under(AT_FDCWD, path));
     return fd;
@@ -185,6 +208,9 @@ int openat(int dirfd, const char* path, int flags, ...)
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
     static auto real = Real<int (*)(int, const char*, int, ...)>("openat");
+    if (Refused(dirfd, path, flags)) {
+        return -1;
+    }
     const int fd = real(dirfd, path, flags, mode);
     Track(fd, Under(dirfd, path));
     return fd;
@@ -197,6 +223,9 @@ int openat64(int dirfd, const char* path, int flags, ...)
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
     static auto real = Real<int (*)(int, const char*, int, ...)>("openat64");
+    if (Refused(dirfd, path, flags)) {
+        return -1;
+    }
     const int fd = real(dirfd, path, flags, mode);
     Track(fd, Under(dirfd, path));
     return fd;
