@@ -1093,11 +1093,7 @@ TEST_F(ProgramWindow, ADialogOpenedFromAMenuGivesTheKeysBackToTheMenusButton)
     StartUp({1000, 700});
     QQuickItem* agenda = WaitForNamed(u"AgendaList"_s);
     ASSERT_NE(agenda, nullptr);
-    QQuickItem* addButton = nullptr;
-    for (QQuickItem* around = agenda; around != nullptr && addButton == nullptr;
-         around = around->parentItem()) {
-        addButton = Named(u"AddButton"_s, around);
-    }
+    QQuickItem* addButton = NamedAround(u"AddButton"_s, agenda);
     ASSERT_NE(addButton, nullptr);
     addButton->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window->Window(), Qt::Key_Space);
@@ -1125,11 +1121,7 @@ TEST_F(ProgramWindow, TheMenusButtonShowsItsFocusRingAfterTheDialogOpenedFromIts
     StartUp({1024, 768});
     QQuickItem* agenda = WaitForNamed(u"AgendaList"_s);
     ASSERT_NE(agenda, nullptr);
-    QQuickItem* addButton = nullptr;
-    for (QQuickItem* around = agenda; around != nullptr && addButton == nullptr;
-         around = around->parentItem()) {
-        addButton = Named(u"AddButton"_s, around);
-    }
+    QQuickItem* addButton = NamedAround(u"AddButton"_s, agenda);
     ASSERT_NE(addButton, nullptr);
     // Two rounds: the keys come back the same way the second time.
     for (int round = 0; round < 2; ++round) {
