@@ -1093,11 +1093,7 @@ TEST_F(ProgramWindow, ADialogOpenedFromAMenuGivesTheKeysBackToTheMenusButton)
     StartUp({1000, 700});
     QQuickItem* agenda = WaitForNamed(u"AgendaList"_s);
     ASSERT_NE(agenda, nullptr);
-    QQuickItem* addButton = nullptr;
-    for (QQuickItem* around = agenda; around != nullptr && addButton == nullptr;
-         around = around->parentItem()) {
-        addButton = Named(u"AddButton"_s, around);
-    }
+    QQuickItem* addButton = NamedAround(u"AddButton"_s, agenda);
     ASSERT_NE(addButton, nullptr);
     addButton->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window->Window(), Qt::Key_Space);
@@ -1113,6 +1109,39 @@ TEST_F(ProgramWindow, ADialogOpenedFromAMenuGivesTheKeysBackToTheMenusButton)
     EXPECT_TRUE(addButton->hasActiveFocus())
         << "the keys are on " << (keys != nullptr ? keys->metaObject()->className() : "nothing") << " "
         << (keys != nullptr ? keys->objectName().toStdString() : std::string());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Reached by Tab, the button that opened the menu shows its focus ring again once the dialog opened
+// from the menu closes, as after any Tab: the page under the dialog was disabled until after the
+// keys came back, Qt gave the keys to the button again with no reason of their own, and a
+// keyboard user saw no ring anywhere.
+TEST_F(ProgramWindow, TheMenusButtonShowsItsFocusRingAfterTheDialogOpenedFromItsMenu)
+{
+    StartUp({1024, 768});
+    QQuickItem* agenda = WaitForNamed(u"AgendaList"_s);
+    ASSERT_NE(agenda, nullptr);
+    QQuickItem* addButton = NamedAround(u"AddButton"_s, agenda);
+    ASSERT_NE(addButton, nullptr);
+    // Two rounds: the keys come back the same way the second time.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0) {
+            addButton->forceActiveFocus(Qt::TabFocusReason);
+        }
+        ASSERT_TRUE(addButton->property("visualFocus").toBool()) << round;
+        QTest::keyClick(window->Window(), Qt::Key_Return);
+        Settle();
+        QTest::keyClick(window->Window(), Qt::Key_Down);
+        QTest::keyClick(window->Window(), Qt::Key_Return);
+        ASSERT_TRUE(WaitForDialogs(1)) << round;
+        Settle();
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitForNoDialog(5000)) << round;
+        Settle();
+        EXPECT_TRUE(addButton->hasActiveFocus()) << round;
+        EXPECT_TRUE(addButton->property("visualFocus").toBool())
+            << round << ": the focus reason is " << addButton->property("focusReason").toInt();
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -186,6 +186,16 @@ protected:
     {
         return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
     }
+    // The nearest item of the name around `item`: within it, else within its parent, and so on up.
+    QQuickItem* NamedAround(const QString& name, QQuickItem* item)
+    {
+        QQuickItem* found = nullptr;
+        for (QQuickItem* around = item; around != nullptr && found == nullptr;
+             around = around->parentItem()) {
+            found = Named(name, around);
+        }
+        return found;
+    }
     // The first visible item that `wanted` accepts, waited for up to `timeout` ms; null when none came.
     QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted, QQuickItem* root = nullptr,
                         int timeout = 5000)

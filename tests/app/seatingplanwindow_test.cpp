@@ -376,6 +376,73 @@ TEST_F(SeatingPlanWindow, TheKeysGoBackToTheButtonThatOpenedTheEditor)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The student whose tile has the keys, seated by the pointer (a tap on the student and one on a
+// seat, or a drag onto a seat), leaves the strip, and the keys stay in the editor: on the next
+// student of the strip, or on the seat just filled when no student follows. They fell out of the
+// editor, and the next Tab went to the top of the window.
+TEST_F(SeatingPlanWindow, TheKeysStayInTheEditorWhenTheirStudentIsSeatedByThePointer)
+{
+    EditSeatingPlanViewModel* editor = StartInEditor(QSize(1024, 768));
+    ASSERT_NE(editor, nullptr);
+    const QList<StudentInCourseViewModel*> students = editor->Students();
+    ASSERT_GE(students.size(), 4);
+    // On a stop of Tab within the item: one that shows the focus ring and that Tab goes on from.
+    const auto keysIn = [this](QQuickItem* item) {
+        const QQuickItem* keys = window->Window()->activeFocusItem();
+        return item != nullptr && keys != nullptr && keys->activeFocusOnTab() &&
+               (keys == item || item->isAncestorOf(keys));
+    };
+    const auto keysAt = [this] {
+        const QQuickItem* keys = window->Window()->activeFocusItem();
+        const QQuickItem* around = keys != nullptr ? keys->parentItem() : nullptr;
+        return std::string(keys != nullptr ? keys->metaObject()->className() : "nothing") + ' ' +
+               (keys != nullptr ? keys->objectName().toStdString() : std::string()) + " in " +
+               (around != nullptr ? around->objectName().toStdString() : std::string()) + ' ' +
+               (around != nullptr ? around->property("seatColumn").toString().toStdString() : std::string());
+    };
+    // The editor opens with the keys on the first student.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keysIn(StripTileOf(students.at(0))); }, 5000)) << keysAt();
+
+    // Tapped, then a seat tapped.
+    Click(StripTileOf(students.at(0)));
+    Click(SeatAt(0, 0));
+    ASSERT_EQ(editor->Seats()->At(0, 0), students.at(0));
+    EXPECT_TRUE(keysIn(StripTileOf(students.at(1)))) << "tapped: the keys are on " << keysAt();
+
+    // Dragged onto a seat.
+    QQuickItem* tile = StripTileOf(students.at(1));
+    ASSERT_NE(tile, nullptr);
+    QQuickItem* seat = SeatAt(1, 0);
+    ASSERT_NE(seat, nullptr);
+    const QPoint from = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+    const QPoint to = seat->mapToScene(QPointF(seat->width() / 2, seat->height() / 2)).toPoint();
+    QTest::mousePress(window->Window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window->Window(), from + (to - from) * step / 10);
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(window->Window(), Qt::LeftButton, {}, to);
+    Settle();
+    ASSERT_EQ(editor->Seats()->At(1, 0), students.at(1)) << "the drag seated no one";
+    EXPECT_TRUE(keysIn(StripTileOf(students.at(2)))) << "dragged: the keys are on " << keysAt();
+
+    // The last student of the strip: no student follows, the seat just filled has the keys.
+    StudentInCourseViewModel* last = students.last();
+    ASSERT_TRUE(TabInto(StripTileOf(last))) << "Tab never reaches the last student";
+    Click(StripTileOf(last));
+    Click(SeatAt(2, 1));
+    ASSERT_EQ(editor->Seats()->At(2, 1), last);
+    EXPECT_TRUE(keysIn(SeatAt(2, 1))) << "the last: the keys are on " << keysAt();
+
+    // Tab goes on within the editor.
+    Press(Qt::Key_Tab);
+    QQuickItem* grid = Named(u"SeatingPlanGrid"_s);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(keysIn(grid) || keysIn(Named(u"RemoveStudentButton"_s)))
+        << "Tab: the keys are on " << keysAt();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The wheel over the strip of students moves it sideways, down to its end and back up to its
 // start; only the scroll bar moved it before.
 TEST_F(SeatingPlanWindow, TheWheelScrollsTheStripSideways)

@@ -113,6 +113,52 @@ TEST_F(SettingsWindow, ChangesTheOptionsFromThePreferences)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Back at Normal after Huge, every text of the page has the size it had at the start, as it has
+// after the next start: the tabs' and headings' texts stayed a point smaller until then.
+TEST_F(SettingsWindow, NormalTextSizeAgainLooksAsAtTheStart)
+{
+    StartUp(QSize(1024, 768));
+    OpenFromPane(u"Preferences"_s);
+    ASSERT_NE(WaitForNamed(u"SettingsTabControl"_s), nullptr);
+    Settle();
+    const auto sizes = [this] {
+        QHash<QQuickItem*, int> found;
+        FindIf([&](QQuickItem* item) {
+            if (item->inherits("QQuickText") && item->isVisible() &&
+                !item->property("text").toString().isEmpty()) {
+                found.insert(item, item->property("font").value<QFont>().pixelSize());
+            }
+            return false;
+        });
+        return found;
+    };
+    const QHash<QQuickItem*, int> start = sizes();
+    ASSERT_FALSE(start.isEmpty());
+    const auto choose = [this](const QString& size) {
+        QQuickItem* box = Named(u"FontSizeComboBox"_s);
+        ASSERT_NE(box, nullptr);
+        ScrollTo(box);
+        Click(box);
+        Click(WithText(size, "QQuickItemDelegate"));
+    };
+    choose(u"Huge"_s);
+    ASSERT_EQ(Settings().UiScaling(), 4);
+    choose(u"Normal"_s);
+    ASSERT_EQ(Settings().UiScaling(), 0);
+    ScrollTo(WithText(u"Language"_s, "QQuickText"));
+    const QHash<QQuickItem*, int> again = sizes();
+    QStringList changed;
+    for (auto it = start.begin(); it != start.end(); ++it) {
+        if (again.contains(it.key()) && again.value(it.key()) != it.value()) {
+            changed << u"%1: %2 then %3"_s.arg(it.key()->property("text").toString())
+                           .arg(it.value())
+                           .arg(again.value(it.key()));
+        }
+    }
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // German chosen in English: the settings say it applies from the next start, and until then the
 // shell, the open page and every page opened afterwards stay English, so the window never speaks two
 // languages.

@@ -3,6 +3,7 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "localization/icultureservice.h"
+#include "localization/resources.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -83,6 +84,28 @@ protected:
             CutTexts(item, place, cut);
         }
         return cut;
+    }
+    // The students picker a checklist's menu opens: its search box shows its whole hint. The mode
+    // and the search box share the dialog's width, and the dialog stood at its narrowest.
+    void ExpectThePickersHintWhole()
+    {
+        StartUp(GetParam().size);
+        Open(u"Views.ChecklistsView"_s);
+        Click(WaitForNamed(u"ListMenuButton"_s));
+        QQuickItem* entry = WaitFor([](QQuickItem* item) {
+            return item->inherits("QQuickMenuItem") && item->isVisible() &&
+                   item->property("text").toString() == Resources::AddStudentHeader();
+        });
+        ASSERT_NE(entry, nullptr) << Where();
+        Click(entry);
+        ASSERT_TRUE(WaitForDialogs(1)) << Where();
+        ASSERT_NE(WaitForNamed(u"searchBox"_s), nullptr) << Where();
+        Settle();
+        const QStringList cut = CutTextsOf({u"searchBox"_s, u"modeBox"_s});
+        EXPECT_TRUE(cut.isEmpty()) << Where() << '\n' << cut.join(u'\n').toStdString();
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        EXPECT_TRUE(WaitForNoDialog(5000));
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
     }
     std::string Where() const
     {
@@ -256,6 +279,11 @@ TEST_P(TextsFitWindow, ThePreparationsExampleWrapsInsideItsBox)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+TEST_P(TextsFitWindow, TheStudentsPickerShowsItsSearchHintWhole)
+{
+    ExpectThePickersHintWhole();
+}
+
 // The same window at the smallest and the larger text sizes a teacher can choose.
 class TextSizesWindow : public TextsFitWindow
 {};
@@ -291,6 +319,11 @@ TEST_P(TextSizesWindow, TheGradingKeyEditorLaysItselfOutOnce)
     QTest::keyClick(window->Window(), Qt::Key_Escape);
     EXPECT_TRUE(WaitForNoDialog(5000));
     EXPECT_TRUE(warnings.isEmpty()) << Where() << '\n' << warnings.text().toStdString();
+}
+
+TEST_P(TextSizesWindow, TheStudentsPickerShowsItsSearchHintWhole)
+{
+    ExpectThePickersHintWhole();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextSizesWindow,

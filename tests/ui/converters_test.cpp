@@ -122,6 +122,31 @@ TEST(Converters, GradeColumns)
         EXPECT_EQ(Converters::gradeToColumns(system), columns) << system;
 }
 
+// The grade buttons of the lesson, of the student's grades and of the grade chooser all say a
+// grade this way: the dash of no grade in words of the language, any grade as it shows.
+TEST(Converters, SpokenGradeSaysNoGradeInWords)
+{
+    struct Case
+    {
+        const char* language;
+        const char* shown;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {"en", "-", "Not graded yet"},
+        {"de", "-", "Noch nicht benotet"},
+        {"en", "2+", "2+"},
+        {"de", "1,5", "1,5"},
+        {"en", "", ""},
+        {"en", "--", "--"},
+    };
+    for (const Case& c : cases) {
+        LanguageScope scope(c.language);
+        EXPECT_EQ(Converters::spokenGrade(QString::fromUtf8(c.shown)), QString::fromUtf8(c.spoken))
+            << c.language << " \"" << c.shown << '"';
+    }
+}
+
 TEST(Converters, ProviderLogos)
 {
     EXPECT_TRUE(Converters::calendarProviderImage(2).isEmpty());

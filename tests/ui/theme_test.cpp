@@ -58,7 +58,7 @@ TEST(Theme, FontSizesFollowTheTextSizeSetting)
 {
     const ScalingCase cases[] = {
         {1, 12, 12, 9, 21},  {2, 14, 14, 11, 23}, {3, 18, 18, 15, 27},
-        {4, 20, 20, 17, 29}, {7, 16, 16, 13, 25}, {0, 16, 16, 13, 25},
+        {4, 20, 20, 17, 29}, {7, 16, 16, 14, 26}, {0, 16, 16, 14, 26},
     };
     for (const ScalingCase& c : cases) {
         Theme theme;
@@ -79,6 +79,22 @@ TEST(Theme, StartSizes)
     EXPECT_EQ(theme.tabItemFontSize(), 14);
     EXPECT_EQ(theme.tabItemHeaderFontSize(), 26);
     EXPECT_EQ(theme.property("avatarControlSize").toDouble(), 48);
+}
+
+// Back at the normal text size after another one, the theme has the sizes it starts with: the tabs
+// and headings were a point smaller until the next start.
+TEST(Theme, NormalAgainIsTheSizeOfTheStart)
+{
+    const Theme start;
+    for (const int other : {1, 2, 3, 4}) {
+        Theme theme;
+        theme.setUiScaling(other);
+        theme.setUiScaling(0);
+        EXPECT_EQ(theme.fontSize(), start.fontSize()) << other;
+        EXPECT_EQ(theme.menuItemFontSize(), start.menuItemFontSize()) << other;
+        EXPECT_EQ(theme.tabItemFontSize(), start.tabItemFontSize()) << other;
+        EXPECT_EQ(theme.tabItemHeaderFontSize(), start.tabItemHeaderFontSize()) << other;
+    }
 }
 
 TEST(Theme, SameSizeAgainChangesNothing)

@@ -79,18 +79,25 @@ bool KeysKept::giveBackWhenAble()
         return true;
     }
     if (QQuickItem* item = m_item) {
+        m_waiting = true;
         const auto retry = [this] {
-            if (giveBack()) {
+            if (m_waiting && giveBack()) {
                 stopWaiting();
             }
         };
-        m_waitEnabled = QObject::connect(item, &QQuickItem::enabledChanged, this, retry);
+        // Once the enabling is done, not at the control's own change: the page enables its items
+        // from the control up, and each focus scope around the control hands the keys down again
+        // with no reason of their own, which took the focus ring away from keys just given back.
+        m_waitEnabled =
+            QObject::connect(item, &QQuickItem::enabledChanged, this, retry, Qt::QueuedConnection);
     }
     return false;
 }
 
 void KeysKept::stopWaiting()
 {
+    // A retry already queued finds the wait over.
+    m_waiting = false;
     QObject::disconnect(m_waitEnabled);
 }
 

@@ -46,6 +46,7 @@ private:
     Qt::FocusReason m_reason = Qt::OtherFocusReason;
     QMetaObject::Connection m_itemGone;
     QMetaObject::Connection m_waitEnabled;
+    bool m_waiting = false;
 };
 
 } // namespace vellora

@@ -164,6 +164,11 @@ int Converters::gradeToColumns(int system)
     return ChooseGradeViewModel::ColumnsOf(static_cast<GradingSystemEnum>(system));
 }
 
+QString Converters::spokenGrade(const QString& displayGrade)
+{
+    return displayGrade == Resources::NotGradedYet() ? Resources::NotGradedYetSpoken() : displayGrade;
+}
+
 QString Converters::cloudProviderDisplayName(int provider)
 {
     switch (provider) {

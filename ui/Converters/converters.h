@@ -51,6 +51,9 @@ public:
     Q_INVOKABLE static QString gradingSystemState(int system);
     // The columns of the grade chooser for a scale: 3, 4, 5 or 6.
     Q_INVOKABLE static int gradeToColumns(int system);
+    // A shown grade as a screen reader says it: the dash of a student not graded yet in words,
+    // which a reader read as "-" or as nothing; every other grade as it shows.
+    Q_INVOKABLE static QString spokenGrade(const QString& displayGrade);
     // The name of a cloud account kind: 0 Microsoft, 1 Google (older services), 2 WebDAV,
     // 3 Google; "" for other kinds.
     Q_INVOKABLE static QString cloudProviderDisplayName(int provider);

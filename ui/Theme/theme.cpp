@@ -18,20 +18,26 @@ qreal Theme::FontSizeForScaling(int scaling)
     case 4:
         return 20;
     default:
-        return 16;
+        return NormalFontSize;
     }
 }
 
 void Theme::setUiScaling(int scaling)
 {
     const qreal size = FontSizeForScaling(scaling);
+    // The normal text size has the tabs and headings the program starts with. Worked out from the
+    // base size as the other sizes are, they came out a point smaller once the teacher went back to
+    // Normal, and grew again at the next start.
+    const bool normal = size == NormalFontSize;
+    const qreal tab = normal ? NormalTabItemFontSize : size - 3;
+    const qreal header = normal ? NormalTabItemHeaderFontSize : size + 9;
     m_uiScaling = scaling;
-    if (size == m_fontSize)
+    if (size == m_fontSize && tab == m_tabItemFontSize && header == m_tabItemHeaderFontSize)
         return;
     m_fontSize = size;
     m_menuItemFontSize = size;
-    m_tabItemFontSize = size - 3;
-    m_tabItemHeaderFontSize = size + 9;
+    m_tabItemFontSize = tab;
+    m_tabItemHeaderFontSize = header;
     emit fontSizesChanged();
 }
 

@@ -177,11 +177,16 @@ private:
     const QColor m_paleSurfaceHoveredBg{0x00, 0x00, 0x00, 0x1A};
     const QColor m_darkSurfaceSeparator{0xFF, 0xFF, 0xFF, 0x80};
 
+    // The sizes of the normal text size, which the program starts with.
+    static constexpr qreal NormalFontSize = 16;
+    static constexpr qreal NormalTabItemFontSize = 14;
+    static constexpr qreal NormalTabItemHeaderFontSize = 26;
+
     int m_uiScaling = 0;
-    qreal m_fontSize = 16;
-    qreal m_menuItemFontSize = 16;
-    qreal m_tabItemFontSize = 14;
-    qreal m_tabItemHeaderFontSize = 26;
+    qreal m_fontSize = NormalFontSize;
+    qreal m_menuItemFontSize = NormalFontSize;
+    qreal m_tabItemFontSize = NormalTabItemFontSize;
+    qreal m_tabItemHeaderFontSize = NormalTabItemHeaderFontSize;
 
     qreal m_avatarControlSize = 48;
     const qreal m_pickerMinWidth = 200;

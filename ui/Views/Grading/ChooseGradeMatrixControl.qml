@@ -54,8 +54,8 @@ ScrollView {
                 focusPolicy: Qt.StrongFocus
                 text: button.modelData.displayGrade
                 font.pixelSize: Theme.fontSize + 1
-                // The choice of no grade shows a dash, which a screen reader read as "-".
-                Accessible.name: button.text === Tr.text("NotGradedYet") ? Tr.text("NotGradedYetSpoken") : button.text
+                // The choice of no grade is told in words, not as its dash.
+                Accessible.name: Converters.spokenGrade(button.text)
                 contentItem: Text {
                     text: button.text
                     font: button.font

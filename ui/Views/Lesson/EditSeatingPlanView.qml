@@ -45,6 +45,50 @@ Rectangle {
     }
     Keys.onEscapePressed: page.viewModel.cancelSaveCommand.execute()
 
+    // A student seated by the pointer (a tap on a seat, a drop) leaves the strip with the keys its
+    // tile had, and they fell out of the editor's stops: the next Tab went to the top of the window.
+    // They go on to the student that takes its place in the strip, or to the seat just filled when
+    // no student follows, as Tab would go on. Given after the tile has gone, not while the strip
+    // removes it.
+    property point keysLeftAt: Qt.point(-1, -1)
+    property StudentInCourseViewModel keysLeftWith: null
+    Timer {
+        id: keysAfterSeating
+        interval: 0
+        onTriggered: page.keepKeysAfterSeating()
+    }
+    // Where in the strip the tile stood (its index is gone with its row), and its student.
+    function keysLeaveStrip(place, student) {
+        page.keysLeftAt = place
+        page.keysLeftWith = student
+        keysAfterSeating.restart()
+    }
+    function keepKeysAfterSeating() {
+        const place = page.keysLeftAt
+        const student = page.keysLeftWith
+        page.keysLeftWith = null
+        // Unless a control took them meanwhile: the strip hands them to the tile it makes current,
+        // which is no stop of Tab and shows no focus ring.
+        const keys = page.Window.activeFocusItem
+        if (keys !== null && keys.activeFocusOnTab)
+            return
+        // A student's tile and a seat both offer takeKeys, and a seat its student; qmllint of Qt 6.4
+        // knows an Item here.
+        // qmllint disable type
+        // The strip places its tiles anew at its next frame; the one that moved up is wanted now.
+        strip.forceLayout()
+        const at = strip.indexAt(place.x, place.y)
+        let next = at >= 0 ? strip.itemAtIndex(at) : null
+        for (let i = 0; next === null && i < seats.count; ++i) {
+            const seat = seats.itemAt(i)
+            if (seat !== null && student !== null && seat.student === student)
+                next = seat
+        }
+        if (next !== null)
+            next.takeKeys()
+        // qmllint enable type
+    }
+
     function startDrag(student, kind) {
         dragProxy.kind = kind
         dragProxy.student = student
@@ -213,6 +257,11 @@ Rectangle {
                     Component.onCompleted: {
                         if (tile.index === 0)
                             firstKeys.restart()
+                    }
+                    ListView.onRemove: {
+                        if (tileStop.activeFocus)
+                            page.keysLeaveStrip(Qt.point(tile.x + tile.width / 2, tile.y + tile.height / 2),
+                                                tile.student)
                     }
                     DragHandler {
                         target: null

@@ -21,8 +21,7 @@ Button {
     enabled: button.row.chooseGradeCommand.canExecute
     // The grade in words: a student not graded yet shows a dash, which a screen reader read as
     // "-" or as nothing.
-    readonly property string spokenGrade: button.text === Tr.text("NotGradedYet") ? Tr.text("NotGradedYetSpoken")
-                                                                                   : button.text
+    readonly property string spokenGrade: Converters.spokenGrade(button.text)
     // Named by what it is, with the grade beside the name, as a box is named by its label.
     Accessible.name: Tr.text("Grade")
     Accessible.description: button.spokenGrade

@@ -83,8 +83,7 @@ RowLayout {
         // Named by what it is, with the grade in words beside the name: a grade not given yet shows
         // a dash, which a screen reader read as "-" or as nothing.
         Accessible.name: Tr.text("Grade")
-        Accessible.description: gradeButton.text === Tr.text("NotGradedYet") ? Tr.text("NotGradedYetSpoken")
-                                                                              : gradeButton.text
+        Accessible.description: Converters.spokenGrade(gradeButton.text)
         onClicked: root.grade.changeGradeCommand.execute(undefined)
         background: Rectangle {
             radius: Theme.smallRadius
