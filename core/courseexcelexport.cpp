@@ -587,10 +587,15 @@ void CourseExcelExport::ExportCourseBook()
         sheet.SetText(1, column, headers[column - 1]);
         sheet.SetBold(1, column, true);
     }
+    qsizetype longestTurned = 0;
     for (const int column : {2, 3, 7}) {
         sheet.SetWrapText(1, column, true);
         sheet.SetVerticalAlignment(1, column);
+        longestTurned = std::max(longestTurned, headers[column - 1].size());
     }
+    // The periods and the signature head their columns upright; in a row too low for them the
+    // spreadsheet program breaks them into stacks of letters over the neighbouring headings.
+    FitRowToTurnedText(sheet, 0, static_cast<int>(longestTurned), 0);
     const Lessons& lessons = CourseLessons();
     int row = 2;
     for (const Appointment& lesson : lessons.List) {

@@ -1079,6 +1079,34 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightTitlesBelowTheStude
     }
 }
 
+// The course book heads the periods and the signature upright in its first row. Printed by the
+// spreadsheet program, each heading stands whole; in a row too low for it, the program broke it
+// into stacks of a few letters over the neighbouring headings.
+TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheCourseBooksUprightHeadingsWhole)
+{
+    if (QStandardPaths::findExecutable(u"soffice"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+        GTEST_SKIP() << "no spreadsheet program or PDF reader to show the workbook";
+    }
+    const Course course = AddCourse(u"Physics 9a"_s);
+    const CourseMembership anna = Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s));
+    Note(anna, AddLesson(course, DateTime(2026, 12, 14)), AttendanceStatusEnum::Missing);
+    CourseExportOptions options;
+    options.CourseBook = true;
+    Export(course, options);
+    const QString folder = out.filePath(u"course-book"_s);
+    ASSERT_NO_FATAL_FAILURE(Convert(u"pdf"_s, {out.filePath(u"export.xlsx"_s)}, folder));
+    QProcess text;
+    text.start(u"pdftotext"_s, {QDir(folder).filePath(u"export.pdf"_s), u"-"_s});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList words =
+        QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression(u"\\s+"_s));
+    for (const QString& heading : {u"Single"_s, u"Double"_s, u"period"_s, u"Signature"_s}) {
+        EXPECT_TRUE(words.contains(heading))
+            << heading.toStdString() << " is not whole in: " << words.join(u' ').toStdString();
+    }
+}
+
 TEST_F(CourseExportTest, ACourseWithoutStudentsLessonsOrGradingTreeExportsEveryPart)
 {
     const Course course = AddCourse(u"Empty"_s);
