@@ -49,6 +49,11 @@ public:
 
     // A step's budget of the GUI thread's processor time.
     static constexpr qint64 StepNs = 10'000'000;
+    // A step that comes in a pass of the event loop that spent this much before it (the left page's
+    // freeing runs in the pass after the click) adds no row and waits for the next pass, a few
+    // passes at most.
+    static constexpr qint64 WaitAfterNs = StepNs / 2;
+    static constexpr int MaxWaits = 3;
 
 Q_SIGNALS:
     void sourceChanged();
@@ -69,6 +74,7 @@ private:
     QPointer<QQuickItem> m_view;
     QList<QMetaObject::Connection> m_connections;
     int m_shown = 0;
+    int m_waits = 0;
     QueuedStep<RowsInSteps> m_nextStep{this, &RowsInSteps::ShowSome};
     // The source rows a pending insertion or removal covers within the rows shown.
     int m_pendingFirst = -1;
