@@ -225,12 +225,13 @@ TEST_F(RowsInStepsWindow, LetsTheRowsWaitForAViewNotLaidOutYet)
     EXPECT_EQ(Shown().size(), 3);
 }
 
-// The pass after a click frees the page left before the new page's rows come: a step that finds its
-// pass half spent adds no row, so that the window draws before the rows are made, and the rows come
-// in the next passes.
+// The pass after a click frees the page left before the new page's rows come: a list that yields to
+// a busy pass adds no row in a step that finds its pass half spent, so that the window draws before
+// the rows are made, and the rows come in the next passes.
 TEST_F(RowsInStepsWindow, AStepInAPassSpentAlreadyLeavesItsRowsToTheNext)
 {
     Fill(30);
+    steps->setProperty("yieldsToABusyPass", true);
     // The budget watches the loop's passes from its first use.
     (void)StepBudget(0).Spent();
     QEventLoop loop;

@@ -245,6 +245,7 @@ Item {
                 model: RowsInSteps {
                     id: shownRows
                     view: rows
+                    yieldsToABusyPass: true
                     source: control.list.filteredItems
                 }
                 // Only the rows in sight are made: the rows of the default 320 pixels below them

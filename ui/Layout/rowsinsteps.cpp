@@ -231,7 +231,7 @@ void RowsInSteps::ShowSome()
         return;
     }
     const StepBudget step(StepNs);
-    if (step.Used() >= WaitAfterNs && m_waits < MaxWaits) {
+    if (m_yieldsToABusyPass && step.Used() >= WaitAfterNs && m_waits < MaxWaits) {
         ++m_waits;
         m_nextStep.Queue();
         return;
