@@ -228,6 +228,8 @@ TEST_F(CoursesWindow, UpAndDownInTheListChooseTheRowThePaneShows)
     const QList<QObject*> rows = List().FilteredItems()->Rows();
     QQuickItem* list = Named(u"MasterDetailItems"_s);
     ASSERT_NE(list, nullptr);
+    // The view takes its rows in steps after the page's; the keys move through the rows it shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == rows.size(); }, 5000));
     list->forceActiveFocus(Qt::TabFocusReason);
     ASSERT_EQ(List().SelectedItem(), rows.front());
 

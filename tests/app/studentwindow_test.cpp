@@ -700,5 +700,45 @@ TEST_F(StudentWindow, ThePageBelowAStudentOpenedFromTheStudentPageMakesNoPane)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The student page's rows come in steps of their own, also when a search is cleared: the student
+// chosen before is the list's highlighted row again once its row has come, and its pane shows. A
+// list view moves its current row along with every row inserted before it, so a selection set
+// before its row was there moved on with each step.
+TEST_F(StudentWindow, TheStudentPageHighlightsTheChosenStudentOnceItsRowHasCome)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp(QSize(1600, 1000)));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewStudentsPage"_s));
+    auto* page = Current<StudentsMasterDetailPage>();
+    ASSERT_NE(page, nullptr);
+    Settle();
+    const QList<QObject*> rows = page->List()->AllItems();
+    ASSERT_GE(rows.size(), 6) << "enough students for the rows to come in several steps";
+    const int chosen = 5;
+    page->List()->select(chosen);
+    const auto* student = qobject_cast<StudentViewModel*>(page->List()->SelectedItem());
+    ASSERT_NE(student, nullptr);
+    const int id = student->Id();
+    Settle();
+
+    page->List()->search(student->GetStudent().lastName.value_or(QString()));
+    Settle();
+    page->List()->search(QString());
+    Settle();
+    ASSERT_EQ(page->List()->SelectedRow(), chosen) << "the search kept the student chosen";
+    QQuickItem* list = Named(u"MasterDetailItems"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == int(rows.size()); }, 5000));
+    EXPECT_EQ(list->property("currentIndex").toInt(), chosen);
+    const auto* current = list->property("currentItem").value<QQuickItem*>();
+    ASSERT_NE(current, nullptr);
+    const auto* highlighted = current->property("student").value<StudentViewModel*>();
+    ASSERT_NE(highlighted, nullptr);
+    EXPECT_EQ(highlighted->Id(), id) << "the highlight lies on the chosen student's row";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return PanesIn(window->Window()->contentItem()) == QList{std::optional(id)}; }, 5000))
+        << Describe(PanesIn(window->Window()->contentItem()));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora

@@ -5,8 +5,10 @@
 #include "qmlwarnings.h"
 #include "quickitems.h"
 
+#include "common/stepbudget.h"
 #include "ui/Layout/rowsinsteps.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,6 +16,7 @@
 #include <QQuickWindow>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -220,6 +223,42 @@ TEST_F(RowsInStepsWindow, LetsTheRowsWaitForAViewNotLaidOutYet)
     EXPECT_EQ(steps->rowCount(), 0);
     list->setHeight(100);
     EXPECT_EQ(Shown().size(), 3);
+}
+
+// The pass after a click frees the page left before the new page's rows come: a list that yields to
+// a busy pass adds no row in a step that finds its pass half spent, so that the window draws before
+// the rows are made, and the rows come in the next passes.
+TEST_F(RowsInStepsWindow, AStepInAPassSpentAlreadyLeavesItsRowsToTheNext)
+{
+    Fill(30);
+    steps->setProperty("yieldsToABusyPass", true);
+    // The budget watches the loop's passes from its first use.
+    (void)StepBudget(0).Spent();
+    QEventLoop loop;
+    int rowsInTheSpentPass = -1;
+    // Queued in this order, the three run in one pass: the page's freeing, the rows' first step,
+    // and a look at the rows that step made.
+    QMetaObject::invokeMethod(
+        &loop,
+        [] {
+            const StepBudget freeing(RowsInSteps::WaitAfterNs);
+            while (!freeing.Spent()) {
+            }
+        },
+        Qt::QueuedConnection);
+    steps->SetSource(QVariant::fromValue<QObject*>(&source));
+    QMetaObject::invokeMethod(
+        &loop, [&] { rowsInTheSpentPass = steps->rowCount(); }, Qt::QueuedConnection);
+    QObject::connect(steps, &RowsInSteps::completeChanged, &loop, [&] {
+        if (steps->Complete()) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(rowsInTheSpentPass, 0) << "the step made rows in a pass that had spent its time";
+    EXPECT_TRUE(steps->Complete()) << "the rows came in the passes after it";
+    EXPECT_EQ(list->property("count").toInt(), 30);
 }
 
 } // namespace

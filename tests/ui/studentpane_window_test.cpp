@@ -20,13 +20,16 @@
 #include "viewmodels/studentpages/studentdetailviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
 
+#include "common/stepbudget.h"
 #include "contracts/iattendancesdataservice.h"
 
+#include <QEventLoop>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -191,11 +194,14 @@ protected:
         return detail;
     }
 
-    // Lays out and draws what changed.
+    // Lays out and draws what changed, with the rows a polish left to steps of their own.
     static void Settle(QQuickView& view)
     {
         view.grabWindow();
-        QCoreApplication::processEvents();
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::processEvents();
+        }
+        view.grabWindow();
     }
 
     static QQuickItem* Named(QQuickView& view, const QString& name)
@@ -332,6 +338,53 @@ TEST_F(StudentPaneWindow, RowsInViewShowTheirLessonsWhereEveryRowWouldLie)
                   u"InternalNavigate Views.NewLessonsView %1___%2"_s.arg(term.id).arg(100 + LessonCount - 1));
         view.reset();
     }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A polish in a pass of the event loop that spent much already (the pane's cards are made in the
+// pass whose frame lays them out) measures the column but leaves its rows to a step in the next
+// pass, where they come where they would have lain.
+TEST_F(StudentPaneWindow, APolishInAPassSpentAlreadyLeavesTheRowsToTheNextPass)
+{
+    warnings.attach(engine);
+    auto detail = NewDetail();
+    auto view = Show(*detail, QSize(620, 600));
+    QQuickItem* scroller = Named(*view, u"StudentDetailScroller"_s);
+    ASSERT_NE(scroller, nullptr);
+    const qreal most = scroller->property("contentHeight").toReal() - scroller->height();
+    ASSERT_GT(most, 0);
+    const auto lastMade = [&] {
+        const QList<QQuickItem*> rows = Rows(*view);
+        return !rows.isEmpty() && rows.last()->property("rowIndex").toInt() == LessonCount - 1;
+    };
+    ASSERT_FALSE(lastMade());
+
+    // The budget watches the loop's passes from its first use.
+    (void)StepBudget(0).Spent();
+    QEventLoop loop;
+    bool madeInTheSpentPass = true;
+    QMetaObject::invokeMethod(
+        &loop,
+        [&] {
+            const StepBudget spent(5'000'000);
+            while (!spent.Spent()) {
+            }
+            scroller->setProperty("contentY", most);
+            view->grabWindow();
+            madeInTheSpentPass = lastMade();
+        },
+        Qt::QueuedConnection);
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+        if (lastMade()) {
+            loop.quit();
+        }
+    });
+    ticks.start(10);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(madeInTheSpentPass) << "the rows came in the pass that had spent its time";
+    EXPECT_TRUE(lastMade()) << "the rows came in the passes after it";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

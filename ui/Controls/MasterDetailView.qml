@@ -24,11 +24,13 @@ Item {
     // The pane the detail component shows: the list's pane, never none while the component is
     // made, so the component's bindings never read a pane that went away.
     property DetailViewModel shownDetail: null
-    // The pane is first made in a step after the window's first frame of the page, so that the
-    // window shows the list (and answers) before it builds the selected item's pane; later
-    // selections build it at once. A step after the page's own alone came before that frame, which
-    // then made the list's rows and the pane's together.
+    // The pane is first made in a step after the window's first frame of the page and after the
+    // list's rows, so that the window shows the list (and answers) before it builds the selected
+    // item's pane; later selections build it at once. A step after the page's own alone came before
+    // that frame, which then made the list's rows and the pane's together.
     property bool paneDue: false
+    // The first frame of the page has been made.
+    property bool framed: false
 
     Component.onCompleted: control.shownDetail = control.list.detail
 
@@ -44,14 +46,22 @@ Item {
         onTriggered: control.paneDue = true
     }
 
-    // Emitted once the frame's items are laid out (the list's rows made), before it is drawn. The
-    // page is put into the window after it is made.
+    // Emitted once the frame's items are laid out, before it is drawn. The page is put into the
+    // window after it is made.
     Connections {
         target: control.Window.window
-        enabled: !control.paneDue && !paneStep.running
+        enabled: !control.framed
         function onAfterAnimating() {
-            paneStep.start()
+            control.framed = true
         }
+    }
+    // The rows come in steps of their own after the page's (the pass that makes the page's first
+    // frame also frees the page left); the pane waits for them, so that its making and theirs
+    // never share a step.
+    readonly property bool paneCanCome: control.framed && shownRows.complete
+    onPaneCanComeChanged: {
+        if (control.paneCanCome && !control.paneDue)
+            paneStep.start()
     }
 
     // A page under the one on top shares its list with it (a student opened from the student page
@@ -232,16 +242,26 @@ Item {
                 anchors.fill: parent
                 clip: true
                 spacing: Theme.tinySpacing
-                model: control.list.filteredItems
+                model: RowsInSteps {
+                    id: shownRows
+                    view: rows
+                    yieldsToABusyPass: true
+                    source: control.list.filteredItems
+                }
                 // Only the rows in sight are made: the rows of the default 320 pixels below them
                 // were a third more of the rows the page's first frame made, which a scroll makes
-                // as they come into sight anyway.
+                // as they come into sight anyway. The rows in view come in steps after the page's
+                // own: made in the pass that frees the page left, they kept the window from
+                // drawing for longer than a frame.
                 cacheBuffer: 0
-                currentIndex: control.list.selectedRow
+                // The selected row once it has come: a view moves its current index along with
+                // each row inserted before it, so a row chosen before its row was there moved on
+                // with every step.
+                currentIndex: control.list.selectedRow < rows.count ? control.list.selectedRow : -1
                 // Up and Down choose the row, not only the highlight: the highlight moved on while
                 // the pane kept showing the row chosen before.
                 onCurrentIndexChanged: {
-                    if (rows.activeFocus && rows.currentIndex !== control.list.selectedRow)
+                    if (rows.activeFocus && rows.currentIndex >= 0 && rows.currentIndex !== control.list.selectedRow)
                         control.list.select(rows.currentIndex)
                 }
                 delegate: control.itemDelegate

@@ -1,5 +1,6 @@
 #include "lessonrowslayout.h"
 
+#include "common/stepbudget.h"
 #include "viewmodels/studentpages/studentdetailviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
 
@@ -239,6 +240,21 @@ void LessonRowsLayout::updatePolish()
     if (!m_measured) {
         Measure();
     }
+    // Measured, the column has its height, and the frame lays the page out as with the rows made.
+    ShowRowsStep();
+}
+
+void LessonRowsLayout::ShowRowsStep()
+{
+    if (width() <= 0 || !m_measured) {
+        return;
+    }
+    if (StepBudget(RowsAfterNs).Spent() && m_waits < MaxWaits) {
+        ++m_waits;
+        m_rowsStep.Queue();
+        return;
+    }
+    m_waits = 0;
     ShowReachedRows();
 }
 

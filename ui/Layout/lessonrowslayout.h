@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/queuedstep.h"
 #include "viewmodels/studentpages/studentdetailviewmodel.h"
 
 #include <QAbstractListModel>
@@ -126,6 +127,9 @@ private:
     QSizeF MeasuredSize(QQuickItem* item, const char* property, const QFont& font, std::optional<qreal> width,
                         const QString& text);
     void ShowReachedRows();
+    // Makes the rows in reach, or leaves them to a step of their own in the next pass of the event
+    // loop when this one spent much already.
+    void ShowRowsStep();
 
     QPointer<StudentDetailLessonsViewModel> m_lessonsModel;
     QList<QPointer<StudentDetailLessonViewModel>> m_lessons;
@@ -147,6 +151,13 @@ private:
     QFont m_glyphFont;
     bool m_measured = false;
     ShownLessonRows* m_shown;
+    // A polish that comes in a pass of the event loop that spent this much before the rows (the
+    // pane's term cards are made in the pass whose frame lays them out) leaves the rows to a step in
+    // the next pass, a few passes at most.
+    static constexpr qint64 RowsAfterNs = 5'000'000;
+    static constexpr int MaxWaits = 3;
+    int m_waits = 0;
+    QueuedStep<LessonRowsLayout> m_rowsStep{this, &LessonRowsLayout::ShowRowsStep};
 };
 
 } // namespace vellora

@@ -231,6 +231,12 @@ void RowsInSteps::ShowSome()
         return;
     }
     const StepBudget step(StepNs);
+    if (m_yieldsToABusyPass && step.Used() >= WaitAfterNs && m_waits < MaxWaits) {
+        ++m_waits;
+        m_nextStep.Queue();
+        return;
+    }
+    m_waits = 0;
     // At least one row a step, so that the rows always come.
     do {
         if (ReachesPastView()) {

@@ -33,6 +33,10 @@ class RowsInSteps : public QAbstractListModel
     Q_PROPERTY(QQuickItem* view READ View WRITE SetView NOTIFY viewChanged)
     // Whether every row of the source is a row here.
     Q_PROPERTY(bool complete READ Complete NOTIFY completeChanged)
+    // Whether a step that comes in a pass of the event loop spent much already adds no row and
+    // waits for the next pass (a few passes at most), rather than add one: for a list whose first
+    // step comes in the pass that frees the page left.
+    Q_PROPERTY(bool yieldsToABusyPass MEMBER m_yieldsToABusyPass NOTIFY yieldsToABusyPassChanged)
 
 public:
     explicit RowsInSteps(QObject* parent = nullptr);
@@ -49,11 +53,16 @@ public:
 
     // A step's budget of the GUI thread's processor time.
     static constexpr qint64 StepNs = 10'000'000;
+    // What a pass spent before a step that yields to a busy pass (the left page's freeing runs in
+    // the pass after the click) for it to wait for the next pass.
+    static constexpr qint64 WaitAfterNs = StepNs / 2;
+    static constexpr int MaxWaits = 3;
 
 Q_SIGNALS:
     void sourceChanged();
     void viewChanged();
     void completeChanged();
+    void yieldsToABusyPassChanged();
 
 private:
     int SourceCount() const;
@@ -69,6 +78,8 @@ private:
     QPointer<QQuickItem> m_view;
     QList<QMetaObject::Connection> m_connections;
     int m_shown = 0;
+    bool m_yieldsToABusyPass = false;
+    int m_waits = 0;
     QueuedStep<RowsInSteps> m_nextStep{this, &RowsInSteps::ShowSome};
     // The source rows a pending insertion or removal covers within the rows shown.
     int m_pendingFirst = -1;
