@@ -640,6 +640,39 @@ std::string Describe(const QList<std::optional<int>>& panes)
 // A student opened from the student page of a wide window comes as a new page over it, sharing its
 // list: the page beneath makes no pane while hidden (it made one for every student the page on top
 // chose), and shows the list's student again once the page on top is left.
+// The students page keeps the list's search while the teacher is on another page. Shown again, its
+// search box says what the rows are found by; it was empty over the rows of the search before.
+TEST_F(StudentWindow, TheSearchBoxShowsTheSearchTheListKeptWhenThePageIsShownAgain)
+{
+    StartUp(QSize(1280, 800));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewStudentsPage"_s));
+    Settle();
+    const Course course = Data().GetCourses(false, false).first();
+    const QString lastName = Data().GetStudents(course.id).first().lastName.value_or(QString());
+    TypeInto(Named(u"MasterDetailSearch"_s), lastName, true);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    Settle();
+    const auto rows = [this] {
+        int count = 0;
+        FindIf([&](QQuickItem* item) {
+            count += item->objectName() == u"StudentItem"_s && item->isVisible() ? 1 : 0;
+            return false;
+        });
+        return count;
+    };
+    ASSERT_EQ(rows(), 1) << "the search finds the one student";
+
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    Settle();
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewStudentsPage"_s));
+    Settle();
+    QQuickItem* search = WaitForNamed(u"MasterDetailSearch"_s);
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(rows(), 1) << "the list kept its search";
+    EXPECT_EQ(search->property("text").toString(), lastName);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(StudentWindow, ThePageBelowAStudentOpenedFromTheStudentPageMakesNoPane)
 {
     ASSERT_NO_FATAL_FAILURE(StartUp(QSize(1600, 1000)));

@@ -150,6 +150,9 @@ Item {
             enabled: control.searchVisible
             placeholderText: Tr.text("SearchTitle")
             font.pixelSize: Theme.fontSize
+            // The list keeps its search while the teacher is on other pages; shown again, the box
+            // says what the rows are found by.
+            text: control.list.searchText
             onAccepted: control.list.search(text)
         }
 
