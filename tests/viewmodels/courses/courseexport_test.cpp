@@ -298,6 +298,17 @@ protected:
         ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
     }
 
+    // The workbook Export wrote, printed by the spreadsheet program into the folder and read back by
+    // pdftotext with the options given ("-bbox" adds each word's place).
+    void ReadPrint(const QString& folder, const QStringList& options, QString& text)
+    {
+        ASSERT_NO_FATAL_FAILURE(Convert(u"pdf"_s, {out.filePath(u"export.xlsx"_s)}, folder));
+        QProcess reader;
+        reader.start(u"pdftotext"_s, options + QStringList{QDir(folder).filePath(u"export.pdf"_s), u"-"_s});
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        text = QString::fromUtf8(reader.readAllStandardOutput());
+    }
+
     static QJsonObject Cell(const QJsonObject& book, const QString& sheet, const char* cell)
     {
         return book[u"cells"_s].toObject()[sheet + u'!' + QString::fromLatin1(cell)].toObject();
@@ -1055,17 +1066,14 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightTitlesBelowTheStude
         c.part(options);
         Export(course, options);
         const QString folder = out.filePath(QString::fromLatin1(c.what).replace(u' ', u'-'));
-        ASSERT_NO_FATAL_FAILURE(Convert(u"pdf"_s, {out.filePath(u"export.xlsx"_s)}, folder));
-        QProcess words;
-        words.start(u"pdftotext"_s, {u"-bbox"_s, QDir(folder).filePath(u"export.pdf"_s), u"-"_s});
-        ASSERT_TRUE(words.waitForFinished(60000));
+        QString printed;
+        ASSERT_NO_FATAL_FAILURE(ReadPrint(folder, {u"-bbox"_s}, printed));
         // The top and bottom of each word, in points from its page's top. The sheet's rows fit on
         // one page; the pages beside it show its further columns in the same rows.
         std::map<QString, std::pair<double, double>> box;
         static const QRegularExpression word(
             uR"re(<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re"_s);
-        for (const QRegularExpressionMatch& m :
-             word.globalMatch(QString::fromUtf8(words.readAllStandardOutput()))) {
+        for (const QRegularExpressionMatch& m : word.globalMatch(printed)) {
             box.emplace(m.captured(3), std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()});
         }
         ASSERT_TRUE(box.contains(u"Arm"_s));
@@ -1095,12 +1103,9 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheCourseBooksUprightHeadings
     options.CourseBook = true;
     Export(course, options);
     const QString folder = out.filePath(u"course-book"_s);
-    ASSERT_NO_FATAL_FAILURE(Convert(u"pdf"_s, {out.filePath(u"export.xlsx"_s)}, folder));
-    QProcess text;
-    text.start(u"pdftotext"_s, {QDir(folder).filePath(u"export.pdf"_s), u"-"_s});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QStringList words =
-        QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression(u"\\s+"_s));
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(ReadPrint(folder, {}, printed));
+    const QStringList words = printed.split(QRegularExpression(u"\\s+"_s));
     for (const QString& heading : {u"Single"_s, u"Double"_s, u"period"_s, u"Signature"_s}) {
         EXPECT_TRUE(words.contains(heading))
             << heading.toStdString() << " is not whole in: " << words.join(u' ').toStdString();
