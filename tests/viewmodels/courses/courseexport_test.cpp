@@ -298,6 +298,12 @@ protected:
         ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
     }
 
+    // Whether the spreadsheet program and the PDF tool that reads its print are installed.
+    static bool CanReadPrintWith(const QString& tool)
+    {
+        return !QStandardPaths::findExecutable(u"soffice"_s).isEmpty() &&
+               !QStandardPaths::findExecutable(tool).isEmpty();
+    }
     // The workbook Export wrote, printed by the spreadsheet program into the folder and read back by
     // pdftotext with the options given ("-bbox" adds each word's place).
     void ReadPrint(const QString& folder, const QStringList& options, QString& text)
@@ -981,8 +987,7 @@ static std::vector<qint64> InkOfPdfs(const QStringList& pdfs, const QString& fol
 // the dates must leave as much ink on the pages in both.
 TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightDatesWhole)
 {
-    if (QStandardPaths::findExecutable(u"soffice"_s).isEmpty() ||
-        QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty()) {
+    if (!CanReadPrintWith(u"pdftoppm"_s)) {
         GTEST_SKIP() << "no spreadsheet program or PDF renderer to show the workbook";
     }
     const Course course = AddGradedCourse(u"Physics 9a"_s);
@@ -1043,8 +1048,7 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightDatesWhole)
 // reaching up over the student's grades, which a row too low for the title does.
 TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightTitlesBelowTheStudents)
 {
-    if (QStandardPaths::findExecutable(u"soffice"_s).isEmpty() ||
-        QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+    if (!CanReadPrintWith(u"pdftotext"_s)) {
         GTEST_SKIP() << "no spreadsheet program or PDF reader to show the workbook";
     }
     const Course course = AddGradedCourse(u"Physics 9a"_s);
@@ -1092,8 +1096,7 @@ TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheUprightTitlesBelowTheStude
 // into stacks of a few letters over the neighbouring headings.
 TEST_F(CourseExportTest, TheSpreadsheetProgramShowsTheCourseBooksUprightHeadingsWhole)
 {
-    if (QStandardPaths::findExecutable(u"soffice"_s).isEmpty() ||
-        QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+    if (!CanReadPrintWith(u"pdftotext"_s)) {
         GTEST_SKIP() << "no spreadsheet program or PDF reader to show the workbook";
     }
     const Course course = AddCourse(u"Physics 9a"_s);
