@@ -38,4 +38,32 @@ private:
     qint64 m_start;
 };
 
+// A step that goes ahead only in a pass of the event loop that has spent less than its threshold
+// (a left page's freeing runs in the pass after the click); in a busier pass it waits for the
+// next, a few passes at most, so that it never waits for good.
+class BusyPassWait
+{
+public:
+    BusyPassWait(qint64 spentNs, int mostWaits)
+        : m_spentNs(spentNs)
+        , m_mostWaits(mostWaits)
+    {}
+
+    // Whether the step waits for the next pass; the count of waits starts again once it goes ahead.
+    bool Waits()
+    {
+        if (m_waits < m_mostWaits && StepBudget(m_spentNs).Spent()) {
+            ++m_waits;
+            return true;
+        }
+        m_waits = 0;
+        return false;
+    }
+
+private:
+    qint64 m_spentNs;
+    int m_mostWaits;
+    int m_waits = 0;
+};
+
 } // namespace vellora

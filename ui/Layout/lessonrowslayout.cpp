@@ -1,6 +1,5 @@
 #include "lessonrowslayout.h"
 
-#include "common/stepbudget.h"
 #include "viewmodels/studentpages/studentdetailviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
 
@@ -249,12 +248,10 @@ void LessonRowsLayout::ShowRowsStep()
     if (width() <= 0 || !m_measured) {
         return;
     }
-    if (StepBudget(RowsAfterNs).Spent() && m_waits < MaxWaits) {
-        ++m_waits;
+    if (m_busyPass.Waits()) {
         m_rowsStep.Queue();
         return;
     }
-    m_waits = 0;
     ShowReachedRows();
 }
 

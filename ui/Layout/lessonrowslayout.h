@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/queuedstep.h"
+#include "common/stepbudget.h"
 #include "viewmodels/studentpages/studentdetailviewmodel.h"
 
 #include <QAbstractListModel>
@@ -156,7 +157,7 @@ private:
     // the next pass, a few passes at most.
     static constexpr qint64 RowsAfterNs = 5'000'000;
     static constexpr int MaxWaits = 3;
-    int m_waits = 0;
+    BusyPassWait m_busyPass{RowsAfterNs, MaxWaits};
     QueuedStep<LessonRowsLayout> m_rowsStep{this, &LessonRowsLayout::ShowRowsStep};
 };
 

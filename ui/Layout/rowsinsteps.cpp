@@ -230,13 +230,11 @@ void RowsInSteps::ShowSome()
     if (m_view->height() <= 0) {
         return;
     }
-    const StepBudget step(StepNs);
-    if (m_yieldsToABusyPass && step.Used() >= WaitAfterNs && m_waits < MaxWaits) {
-        ++m_waits;
+    if (m_yieldsToABusyPass && m_busyPass.Waits()) {
         m_nextStep.Queue();
         return;
     }
-    m_waits = 0;
+    const StepBudget step(StepNs);
     // At least one row a step, so that the rows always come.
     do {
         if (ReachesPastView()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/queuedstep.h"
+#include "common/stepbudget.h"
 
 #include <QAbstractListModel>
 #include <QMetaObject>
@@ -79,7 +80,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     int m_shown = 0;
     bool m_yieldsToABusyPass = false;
-    int m_waits = 0;
+    BusyPassWait m_busyPass{WaitAfterNs, MaxWaits};
     QueuedStep<RowsInSteps> m_nextStep{this, &RowsInSteps::ShowSome};
     // The source rows a pending insertion or removal covers within the rows shown.
     int m_pendingFirst = -1;

@@ -121,12 +121,10 @@ void ScheduleWeekModel::ApplyPending()
     }
     // A pass that spent much before this step (the left page's freeing runs in the pass after
     // the click) leaves the items to the next one, a few passes at most.
-    if (StepBudget(ApplyAfterNs).Spent() && m_postponed < MaxPostponed) {
-        ++m_postponed;
+    if (m_postponing.Waits()) {
         m_apply.Queue();
         return;
     }
-    m_postponed = 0;
     Apply(*std::exchange(m_pendingDays, std::nullopt));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/datetime.h"
 #include "common/queuedstep.h"
+#include "common/stepbudget.h"
 #include "contracts/navigationeventargs.h"
 #include "viewmodels/common/ipage.h"
 
@@ -87,11 +88,11 @@ private:
     bool m_starting = false;
     std::optional<QList<DateTime>> m_pendingDays;
     std::uint64_t m_pendingGeneration = 0;
-    int m_postponed = 0;
     // The week's items take about half a frame's time to make: after a pass spent this much, they
     // wait for the next.
     static constexpr qint64 ApplyAfterNs = 4'000'000;
     static constexpr int MaxPostponed = 3;
+    BusyPassWait m_postponing{ApplyAfterNs, MaxPostponed};
     QueuedStep<ScheduleWeekModel> m_apply{this, &ScheduleWeekModel::ApplyPending};
 };
 
