@@ -125,6 +125,22 @@ protected:
 
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
+    // Taps the lesson's button to the seating-plan editor; the editor once it has loaded its
+    // students, or null.
+    EditSeatingPlanViewModel* OpenSeatingPlanEditor()
+    {
+        Click(WaitForNamed(u"EditSeatingPlanButton"_s));
+        EditSeatingPlanViewModel* editor = nullptr;
+        const bool loaded = QTest::qWaitFor(
+            [&] {
+                editor = qobject_cast<EditSeatingPlanViewModel*>(Navigation().CurrentViewModel());
+                return editor != nullptr && editor->IsLoaded();
+            },
+            5000);
+        Settle();
+        return loaded ? editor : nullptr;
+    }
+
     // Keeps `reported` on what Qt reports at each move of the keys: the element of the item that
     // takes them, or of the nearest item around it that is one.
     void FollowReportedFocus(QAccessibleInterface*& reported)
@@ -1462,15 +1478,8 @@ TEST_P(AccessibilityWindow, ReadsTheSeatingPlanSwitchAndTheEditorsSeatsAndChoice
         EXPECT_EQ(element->text(QAccessible::Name), Resources::EnableSeatingPlan());
     }
 
-    Click(WaitForNamed(u"EditSeatingPlanButton"_s));
-    EditSeatingPlanViewModel* editor = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            editor = qobject_cast<EditSeatingPlanViewModel*>(Navigation().CurrentViewModel());
-            return editor != nullptr && editor->IsLoaded();
-        },
-        5000));
-    Settle();
+    EditSeatingPlanViewModel* editor = OpenSeatingPlanEditor();
+    ASSERT_NE(editor, nullptr);
     const QList<QAccessibleInterface*> controls = CheckTree(u"seating-plan editor"_s);
     const auto seatAt = [this](int column, int row) {
         return FindIf([&](QQuickItem* item) {
@@ -1795,15 +1804,8 @@ TEST_P(AccessibilityWindow, OpensTheSeatingPlanEditorWithTheKeysOnItsFirstContro
         if (!Settings().ShowSeatingPlan()) {
             Click(WaitForNamed(u"SeatingPlanToggle"_s));
         }
-        Click(WaitForNamed(u"EditSeatingPlanButton"_s));
-        EditSeatingPlanViewModel* editor = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                editor = qobject_cast<EditSeatingPlanViewModel*>(Navigation().CurrentViewModel());
-                return editor != nullptr && editor->IsLoaded();
-            },
-            5000));
-        Settle();
+        EditSeatingPlanViewModel* editor = OpenSeatingPlanEditor();
+        ASSERT_NE(editor, nullptr);
         QQuickItem* focused = window->Window()->activeFocusItem();
         ASSERT_NE(focused, nullptr);
         QQuickItem* control = focused->parentItem();
