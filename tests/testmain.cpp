@@ -1,7 +1,10 @@
 #include "addresssanitizer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #ifdef VELLORA_TEST_WEBENGINE
@@ -23,6 +26,7 @@ using TestApplication = QCoreApplication;
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 
 // Tests are deterministic: one language, one time zone with daylight saving, and scratch folders.
 #if defined(VELLORA_TEST_WEBENGINE) && VELLORA_ADDRESS_SANITIZER
@@ -45,6 +49,16 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QStandardPaths::setTestModeEnabled(true);
+    // ctest runs each test in a process of its own, many at once: a home shared by all of them would
+    // let two tests that download, export or keep settings under one file name write over each other.
+    // A test that wants a home of its own still sets VELLORA_HOME itself.
+    std::optional<QTemporaryDir> home;
+    if (qEnvironmentVariableIsEmpty("VELLORA_HOME")) {
+        home.emplace(QDir::tempPath() + QStringLiteral("/vellora-test-home-XXXXXX"));
+        if (home->isValid()) {
+            qputenv("VELLORA_HOME", QFile::encodeName(home->path()));
+        }
+    }
 #ifdef VELLORA_TEST_WEBENGINE
     // The web engine refuses to start its sandbox as root, as test machines often run.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {

@@ -5,7 +5,6 @@
 #include "core/syncservice.h"
 
 #include "fakehttpserver.h"
-#include "platform/storagefixture.h"
 #include "syncfakes.h"
 #include "waitfor.h"
 
@@ -44,14 +43,11 @@ void SignInToWebDav(test::SyncWorld& world, const QString& url)
     world.settings.m_WebDavPassword = u"dav-test"_s;
 }
 
-// Each test has a home of its own: the suite runs against both servers at once, and two runs
-// downloading into one temporary folder would write over each other's files.
-class WebDavTest : public test::StorageFixture
+class WebDavTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        StorageFixture::SetUp();
         LocalizedStrings::SetLanguage(u"en"_s);
         folder = qEnvironmentVariable("VELLORA_WEBDAV_DIR");
         ASSERT_FALSE(folder.isEmpty()) << "run through ctest: the fixture starts the server";
@@ -83,7 +79,7 @@ protected:
 
     void Upload(const QString& name, const QByteArray& bytes, const QString& address)
     {
-        auto file = test::WriteLocalFile(Scratch(), name, bytes);
+        auto file = test::WriteLocalFile(scratch.path(), name, bytes);
         EXPECT_TRUE(WaitFor(service.UploadFile(name, *file, address)));
     }
 
@@ -91,6 +87,7 @@ protected:
     QString httpUrl;
     QString httpsUrl;
     QString served;
+    QTemporaryDir scratch;
     FileStorageService storage;
     WebDavService service{storage};
 };
@@ -164,7 +161,7 @@ TEST_F(WebDavTest, AnUploadTooLargeForTheServerSaysSo)
 {
     ASSERT_TRUE(Login(QUrl(httpUrl).resolved(QUrl(u"../"_s)).toString(), u"dav-test"_s).IsSuccess);
     const QString address = WaitFor(service.CreateFolder(u"small"_s));
-    auto file = test::WriteLocalFile(Scratch(), u"large.vlsync"_s, QByteArray(300'000, 'x'));
+    auto file = test::WriteLocalFile(scratch.path(), u"large.vlsync"_s, QByteArray(300'000, 'x'));
     try {
         WaitFor(service.UploadFile(u"large.vlsync"_s, *file, address));
         FAIL() << "the upload was taken";
