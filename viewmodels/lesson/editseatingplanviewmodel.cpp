@@ -369,10 +369,8 @@ QList<StudentInCourseViewModel*> EditSeatingPlanViewModel::SeatedStudents() cons
 
 void EditSeatingPlanViewModel::SetSelectedUnseatedStudent(StudentInCourseViewModel* student)
 {
-    if (student != m_selectedUnseated) {
-        m_selectedUnseated = student;
-        Q_EMIT selectedUnseatedStudentChanged();
-    }
+    AssignAndNotify(m_selectedUnseated, student, this,
+                    &EditSeatingPlanViewModel::selectedUnseatedStudentChanged);
     for (StudentInCourseViewModel* s : m_unseated->Students()) {
         s->SetIsSelected(s == student);
     }
@@ -386,10 +384,7 @@ void EditSeatingPlanViewModel::SetSelectedUnseatedStudent(StudentInCourseViewMod
 
 void EditSeatingPlanViewModel::SetSelectedSeatedStudent(StudentInCourseViewModel* student)
 {
-    if (student != m_selectedSeated) {
-        m_selectedSeated = student;
-        Q_EMIT selectedSeatedStudentChanged();
-    }
+    AssignAndNotify(m_selectedSeated, student, this, &EditSeatingPlanViewModel::selectedSeatedStudentChanged);
     for (StudentInCourseViewModel* s : SeatedStudents()) {
         s->SetIsSelected(s == student);
     }
