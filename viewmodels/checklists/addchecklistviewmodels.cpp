@@ -43,9 +43,7 @@ void AddCoreChecklistViewModel::Init(const std::optional<vellora::Course>& cours
 
 void AddCoreChecklistViewModel::SetTitle(const QString& title)
 {
-    if (m_title != title) {
-        m_title = title;
-        Q_EMIT titleChanged();
+    if (AssignAndNotify(m_title, title, this, &AddCoreChecklistViewModel::titleChanged)) {
         RaiseCanSave();
     }
 }
@@ -90,9 +88,7 @@ CourseViewModel* AddCoreChecklistViewModel::SelectedCourse()
 void AddCoreChecklistViewModel::SetSelectedCourse(CourseViewModel* course)
 {
     m_selectedCourseTaken = true;
-    if (m_selectedCourse != course) {
-        m_selectedCourse = course;
-        Q_EMIT selectedCourseChanged();
+    if (AssignAndNotify(m_selectedCourse, course, this, &AddCoreChecklistViewModel::selectedCourseChanged)) {
         RaiseCanSave();
     }
 }
@@ -120,10 +116,7 @@ std::optional<vellora::Course> AddCoreChecklistViewModel::SelectedCourseRecord()
 void AddCoreChecklistViewModel::SetSelectedDate(const DateTime& date)
 {
     const DateTime day = date.Date();
-    if (m_selectedDate != day) {
-        m_selectedDate = day;
-        Q_EMIT selectedDateChanged();
-    }
+    AssignAndNotify(m_selectedDate, day, this, &AddCoreChecklistViewModel::selectedDateChanged);
 }
 
 QDateTime AddCoreChecklistViewModel::SelectedQDate() const
@@ -196,9 +189,7 @@ void AddTodoListViewModel::Init(const std::optional<vellora::Course>& course,
 
 void AddTodoListViewModel::SetTodos(const QString& todos)
 {
-    if (m_todos != todos) {
-        m_todos = todos;
-        Q_EMIT todosChanged();
+    if (AssignAndNotify(m_todos, todos, this, &AddTodoListViewModel::todosChanged)) {
         RaiseCanSave();
     }
 }

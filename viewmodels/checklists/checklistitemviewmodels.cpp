@@ -37,11 +37,9 @@ BaseChecklistItemViewModel::BaseChecklistItemViewModel(IChecklistItemOwner& list
 
 void BaseChecklistItemViewModel::SetIsChecked(bool checked)
 {
-    if (m_isChecked == checked) {
+    if (!AssignAndNotify(m_isChecked, checked, this, &BaseChecklistItemViewModel::isCheckedChanged)) {
         return;
     }
-    m_isChecked = checked;
-    Q_EMIT isCheckedChanged();
     IsCheckedChanged();
 }
 

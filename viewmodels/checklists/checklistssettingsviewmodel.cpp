@@ -795,11 +795,10 @@ QVariantList ChecklistsSettingsViewModel::CourseObjects() const
 
 void ChecklistsSettingsViewModel::SetSelectedCourse(CourseViewModel* course)
 {
-    if (m_selectedCourse == course) {
+    if (!AssignAndNotify(m_selectedCourse, course, this,
+                         &ChecklistsSettingsViewModel::selectedCourseChanged)) {
         return;
     }
-    m_selectedCourse = course;
-    Q_EMIT selectedCourseChanged();
     StartLoadSelectedChecklists();
 }
 

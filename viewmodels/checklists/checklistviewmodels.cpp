@@ -279,9 +279,7 @@ void CoreCheckListViewModel::Init(const vellora::Checklist& checklist,
 
 void CoreCheckListViewModel::SetEditTitle(const QString& title)
 {
-    if (m_editTitle != title) {
-        m_editTitle = title;
-        Q_EMIT editTitleChanged();
+    if (AssignAndNotify(m_editTitle, title, this, &CoreCheckListViewModel::editTitleChanged)) {
         SaveChecklistCommand()->raiseCanExecuteChanged();
     }
 }

@@ -8,13 +8,17 @@ namespace vellora {
 
 // A property's setter: stores `value` in `field` and emits `changed` on `owner`, only when the two
 // differ by `!=`, so that a binding that writes back what it read starts no loop of notifications.
+// True when it stored, so that what depends on the value (a command's can-execute) is told only of
+// a real change, after the property's own notification.
 template <typename T, typename U, typename Owner, typename Signal>
-void AssignAndNotify(T& field, U&& value, Owner* owner, Signal changed)
+bool AssignAndNotify(T& field, U&& value, Owner* owner, Signal changed)
 {
     if (field != value) {
         field = std::forward<U>(value);
         Q_EMIT(owner->*changed)();
+        return true;
     }
+    return false;
 }
 
 // A property kept in the settings: writes `value` through `set` and emits `changed` on `owner`, only

@@ -91,11 +91,9 @@ void Command::raiseCanExecuteChanged()
 
 void Command::SetRunning(bool running)
 {
-    if (m_running == running) {
+    if (!AssignAndNotify(m_running, running, this, &Command::runningChanged)) {
         return;
     }
-    m_running = running;
-    Q_EMIT runningChanged();
     Q_EMIT canExecuteChanged();
 }
 

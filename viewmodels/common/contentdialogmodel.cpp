@@ -84,10 +84,7 @@ void ContentDialogModel::SetSelectedIndex(int index)
 void ContentDialogModel::SetDateAtMidnight(const QDateTime& date)
 {
     const QDate day = date.toLocalTime().date();
-    if (m_date != day) {
-        m_date = day;
-        Q_EMIT valuesChanged();
-    }
+    AssignAndNotify(m_date, day, this, &ContentDialogModel::valuesChanged);
 }
 
 Command* ContentDialogModel::CommandOf(int button) const

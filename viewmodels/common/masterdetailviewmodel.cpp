@@ -12,24 +12,9 @@ namespace vellora {
 
 Q_LOGGING_CATEGORY(lcMasterDetail, "vellora.masterdetail")
 
-int MasterDetailItems::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-QVariant MasterDetailItems::data(const QModelIndex& index, int role) const
-{
-    Q_ASSERT(checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid));
-    if (role != ItemRole) {
-        return {};
-    }
-    return QVariant::fromValue(m_rows.at(index.row()));
-}
-
-QHash<int, QByteArray> MasterDetailItems::roleNames() const
-{
-    return {{ItemRole, "item"}};
-}
+MasterDetailItems::MasterDetailItems(QObject* parent)
+    : ObjectListModel(ItemRole, "item", RowObject, parent)
+{}
 
 void MasterDetailItems::Reset(const QList<QObject*>& rows)
 {

@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/detailviewmodel.h"
+#include "viewmodels/common/objectlistmodel.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -18,7 +19,7 @@
 namespace vellora {
 
 // The rows a master-detail list shows, each an object of the list's kind ("item").
-class MasterDetailItems : public QAbstractListModel
+class MasterDetailItems : public ObjectListModel<QObject>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -30,11 +31,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    explicit MasterDetailItems(QObject* parent = nullptr);
 
     // Replaces every row; the objects stay owned by their list.
     void Reset(const QList<QObject*>& rows);
@@ -42,9 +39,6 @@ public:
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<QObject*> m_rows;
 };
 
 // One choice of the filter box: every row, or the rows of one course.

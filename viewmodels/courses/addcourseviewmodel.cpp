@@ -75,11 +75,9 @@ bool AddCourseViewModel::IsImportPossible() const
 
 void AddCourseViewModel::SetIsInImportFromCourseMode(bool importMode)
 {
-    if (m_importMode == importMode) {
+    if (!AssignAndNotify(m_importMode, importMode, this, &AddCourseViewModel::modeChanged)) {
         return;
     }
-    m_importMode = importMode;
-    Q_EMIT modeChanged();
     if (importMode) {
         const QList<CourseViewModel*>& courses = Courses();
         SetSelectedImportCourse(courses.isEmpty() ? nullptr : courses.first());
@@ -125,11 +123,10 @@ GradingSystemEnum AddCourseViewModel::GradingSystemOf(const CourseViewModel& cou
 
 void AddCourseViewModel::SetSelectedImportCourse(CourseViewModel* course)
 {
-    if (course == m_selectedImportCourse) {
+    if (!AssignAndNotify(m_selectedImportCourse, course, this,
+                         &AddCourseViewModel::selectedImportCourseChanged)) {
         return;
     }
-    m_selectedImportCourse = course;
-    Q_EMIT selectedImportCourseChanged();
     if (m_importMode && course != nullptr) {
         SetGradingSystem(GradingSystemOf(*course));
     }
@@ -155,9 +152,8 @@ void AddCourseViewModel::SetImportStudents(bool importStudents)
 
 void AddCourseViewModel::SetImportGradeTree(bool importGradeTree)
 {
-    if (m_importGradeTree != importGradeTree) {
-        m_importGradeTree = importGradeTree;
-        Q_EMIT importGradeTreeChanged();
+    if (AssignAndNotify(m_importGradeTree, importGradeTree, this,
+                        &AddCourseViewModel::importGradeTreeChanged)) {
         Q_EMIT modeChanged();
         m_save->raiseCanExecuteChanged();
     }

@@ -61,21 +61,17 @@ QCoro::Task<void> AddStudentToCourseViewModel::ShowAsync(AddStudentToCourseViewM
 
 void AddStudentToCourseViewModel::SetFirstName(const QString& name)
 {
-    if (name == m_firstName) {
+    if (!AssignAndNotify(m_firstName, name, this, &AddStudentToCourseViewModel::firstNameChanged)) {
         return;
     }
-    m_firstName = name;
-    Q_EMIT firstNameChanged();
     NameOrCourseChanged();
 }
 
 void AddStudentToCourseViewModel::SetLastName(const QString& name)
 {
-    if (name == m_lastName) {
+    if (!AssignAndNotify(m_lastName, name, this, &AddStudentToCourseViewModel::lastNameChanged)) {
         return;
     }
-    m_lastName = name;
-    Q_EMIT lastNameChanged();
     NameOrCourseChanged();
 }
 
@@ -153,10 +149,8 @@ bool AddStudentToCourseViewModel::ValidateName()
 
 void AddStudentToCourseViewModel::SetHasValidationError(bool value)
 {
-    if (value != m_hasValidationError) {
-        m_hasValidationError = value;
-        Q_EMIT hasValidationErrorChanged();
-    }
+    AssignAndNotify(m_hasValidationError, value, this,
+                    &AddStudentToCourseViewModel::hasValidationErrorChanged);
     if (!value) {
         SetValidationErrorText(QString());
     }

@@ -1,5 +1,7 @@
 #include "viewmodels/courses/choosetermviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursetermtexts.h"
@@ -90,9 +92,7 @@ void ChooseTermViewModel::SetSelectedTermObject(QObject* term)
 
 void ChooseTermViewModel::SetSelectedIndex(int index)
 {
-    if (index != m_selectedIndex) {
-        m_selectedIndex = index;
-        Q_EMIT selectedTermChanged();
+    if (AssignAndNotify(m_selectedIndex, index, this, &ChooseTermViewModel::selectedTermChanged)) {
         m_confirm->raiseCanExecuteChanged();
     }
 }

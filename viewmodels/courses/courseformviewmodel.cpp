@@ -1,5 +1,7 @@
 #include "viewmodels/courses/courseformviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "localization/resources.h"
 
 #include <array>
@@ -37,9 +39,7 @@ CourseFormViewModel::CourseFormViewModel(std::function<QCoro::Task<void>()> save
 
 void CourseFormViewModel::SetTitle(const QString& title)
 {
-    if (m_title != title) {
-        m_title = title;
-        Q_EMIT titleChanged();
+    if (AssignAndNotify(m_title, title, this, &CourseFormViewModel::titleChanged)) {
         m_save->raiseCanExecuteChanged();
     }
 }

@@ -22,36 +22,19 @@ bool ShowsTheSame(const AppointmentViewModel& shown, const AppointmentViewModel&
 } // namespace
 
 CourseLessonsModel::CourseLessonsModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : ObjectListModel(
+          LessonRole, "lesson",
+          [](AppointmentViewModel* lesson) { return QVariant::fromValue<QObject*>(lesson); }, parent)
 {}
-
-int CourseLessonsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_lessons.size());
-}
-
-QVariant CourseLessonsModel::data(const QModelIndex& index, int role) const
-{
-    Q_ASSERT(checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid));
-    if (role != LessonRole) {
-        return {};
-    }
-    return QVariant::fromValue<QObject*>(m_lessons.at(index.row()));
-}
-
-QHash<int, QByteArray> CourseLessonsModel::roleNames() const
-{
-    return {{LessonRole, "lesson"_ba}};
-}
 
 void CourseLessonsModel::SetLessons(QList<AppointmentViewModel*> lessons)
 {
-    if (m_lessons.isEmpty() || lessons.isEmpty()) {
+    if (m_rows.isEmpty() || lessons.isEmpty()) {
         // All new or all gone: one step for the whole list.
         QList<AppointmentViewModel*> gone;
-        if (!m_lessons.isEmpty()) {
-            beginRemoveRows({}, 0, static_cast<int>(m_lessons.size() - 1));
-            gone = std::exchange(m_lessons, {});
+        if (!m_rows.isEmpty()) {
+            beginRemoveRows({}, 0, static_cast<int>(m_rows.size() - 1));
+            gone = std::exchange(m_rows, {});
             endRemoveRows();
         }
         if (!lessons.isEmpty()) {
@@ -59,7 +42,7 @@ void CourseLessonsModel::SetLessons(QList<AppointmentViewModel*> lessons)
             for (AppointmentViewModel* lesson : std::as_const(lessons)) {
                 lesson->setParent(this);
             }
-            m_lessons = std::move(lessons);
+            m_rows = std::move(lessons);
             endInsertRows();
         }
         for (AppointmentViewModel* lesson : gone) {
@@ -69,7 +52,7 @@ void CourseLessonsModel::SetLessons(QList<AppointmentViewModel*> lessons)
     }
     QHash<int, AppointmentViewModel*> shown;
     QList<int> rows;
-    for (AppointmentViewModel* lesson : std::as_const(m_lessons)) {
+    for (AppointmentViewModel* lesson : std::as_const(m_rows)) {
         shown.insert(lesson->Appointment().id, lesson);
         rows.append(lesson->Appointment().id);
     }
@@ -89,23 +72,23 @@ void CourseLessonsModel::SetLessons(QList<AppointmentViewModel*> lessons)
     ChangeKeyedRows(rows, keys,
                     {[&](int at) {
                          beginRemoveRows({}, at, at);
-                         gone.append(m_lessons.takeAt(at));
+                         gone.append(m_rows.takeAt(at));
                          endRemoveRows();
                      },
                      [&](int from, int to) {
                          beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-                         m_lessons.move(from, to);
+                         m_rows.move(from, to);
                          endMoveRows();
                      },
                      [&](int at, int source) {
                          beginInsertRows({}, at, at);
-                         m_lessons.insert(at, lessons.at(source));
+                         m_rows.insert(at, lessons.at(source));
                          endInsertRows();
                      }});
     // The rows are in the new order now; a row whose lesson changed takes the fresh one.
-    for (int row = 0; row < m_lessons.size(); ++row) {
-        if (m_lessons.at(row) != lessons.at(row)) {
-            gone.append(std::exchange(m_lessons[row], lessons.at(row)));
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row) != lessons.at(row)) {
+            gone.append(std::exchange(m_rows[row], lessons.at(row)));
             Q_EMIT dataChanged(index(row), index(row), {LessonRole});
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "viewmodels/common/objectlistmodel.h"
 #include <QList>
 
 namespace vellora {
@@ -12,7 +12,7 @@ class AppointmentViewModel;
 // records are the same), a changed lesson changes its row, a moved one moves, and only the
 // lessons added or gone are inserted or removed. The model owns the lessons it shows; a lesson
 // whose row is gone is freed once the views let go of it.
-class CourseLessonsModel : public QAbstractListModel
+class CourseLessonsModel : public ObjectListModel<AppointmentViewModel>
 {
     Q_OBJECT
 
@@ -24,17 +24,10 @@ public:
 
     explicit CourseLessonsModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<AppointmentViewModel*>& Lessons() const { return m_lessons; }
+    const QList<AppointmentViewModel*>& Lessons() const { return m_rows; }
     // Takes the lessons, each known by its appointment id; a fresh lesson that shows the same as
     // the row of its id is freed at once.
     void SetLessons(QList<AppointmentViewModel*> lessons);
-
-private:
-    QList<AppointmentViewModel*> m_lessons;
 };
 
 } // namespace vellora

@@ -6,58 +6,30 @@
 
 namespace vellora {
 
+namespace {
+
+const ObjectListRole<CourseViewModel> CourseRoles[] = {
+    {CourseListModel::CourseViewModelRole, "courseViewModel", RowObject},
+    {CourseListModel::CourseIdRole, "courseId", ValueOf<&CourseViewModel::CourseId>},
+    {Qt::DisplayRole, nullptr, ValueOf<&CourseViewModel::Title>},
+    {CourseListModel::TitleRole, "title", ValueOf<&CourseViewModel::Title>},
+    {CourseListModel::CourseColorRole, "courseColor", ValueOf<&CourseViewModel::CourseColor>},
+    {CourseListModel::IsHiddenRole, "isHidden", ValueOf<&CourseViewModel::IsHidden>},
+    {CourseListModel::IsVisibleInUIRole, "isVisibleInUI", ValueOf<&CourseViewModel::IsVisibleInUI>},
+};
+
+} // namespace
+
 CourseListModel::CourseListModel(IVelloraSettingsService& settings, QObject* parent)
-    : QAbstractListModel(parent)
+    : ObjectListModel(CourseRoles, parent)
     , m_settings(settings)
 {}
-
-int CourseListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
-}
-
-QVariant CourseListModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-        return {};
-    }
-    const CourseViewModel* entry = m_entries.at(index.row());
-    switch (role) {
-    case CourseViewModelRole:
-        return QVariant::fromValue(const_cast<CourseViewModel*>(entry));
-    case CourseIdRole:
-        return entry->CourseId();
-    case Qt::DisplayRole:
-    case TitleRole:
-        return entry->Title();
-    case CourseColorRole:
-        return entry->CourseColor();
-    case IsHiddenRole:
-        return entry->IsHidden();
-    case IsVisibleInUIRole:
-        return entry->IsVisibleInUI();
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> CourseListModel::roleNames() const
-{
-    return {
-        {CourseViewModelRole, "courseViewModel"},
-        {CourseIdRole, "courseId"},
-        {TitleRole, "title"},
-        {CourseColorRole, "courseColor"},
-        {IsHiddenRole, "isHidden"},
-        {IsVisibleInUIRole, "isVisibleInUI"},
-    };
-}
 
 void CourseListModel::SetServices(const CourseViewModelServices& services)
 {
     m_services.emplace(services);
     QList<Course> courses;
-    for (const CourseViewModel* entry : std::as_const(m_entries)) {
+    for (const CourseViewModel* entry : std::as_const(m_rows)) {
         courses.append(entry->Course());
     }
     Reset(courses);
@@ -68,12 +40,12 @@ void CourseListModel::Reset(const QList<Course>& courses)
     QList<Course> sorted = courses;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [this](const Course& x, const Course& y) { return Compare(x, y) < 0; });
-    const bool sizeChanged = sorted.size() != m_entries.size();
+    const bool sizeChanged = sorted.size() != m_rows.size();
     beginResetModel();
-    qDeleteAll(m_entries);
-    m_entries.clear();
+    qDeleteAll(m_rows);
+    m_rows.clear();
     for (const Course& course : std::as_const(sorted)) {
-        m_entries.append(Create(course));
+        m_rows.append(Create(course));
     }
     endResetModel();
     if (sizeChanged) {
@@ -85,7 +57,7 @@ void CourseListModel::Insert(const Course& course)
 {
     const int row = SortedRow(course);
     beginInsertRows(QModelIndex(), row, row);
-    m_entries.insert(row, Create(course));
+    m_rows.insert(row, Create(course));
     endInsertRows();
     Q_EMIT countChanged();
 }
@@ -97,7 +69,7 @@ bool CourseListModel::Remove(int courseId)
         return false;
     }
     beginRemoveRows(QModelIndex(), row, row);
-    CourseViewModel* entry = m_entries.takeAt(row);
+    CourseViewModel* entry = m_rows.takeAt(row);
     endRemoveRows();
     entry->deleteLater();
     Q_EMIT countChanged();
@@ -111,37 +83,35 @@ bool CourseListModel::Update(const Course& course)
         return false;
     }
     beginRemoveRows(QModelIndex(), row, row);
-    CourseViewModel* entry = m_entries.takeAt(row);
+    CourseViewModel* entry = m_rows.takeAt(row);
     endRemoveRows();
     entry->SetCourse(course);
     entry->UpdateVisibility();
     const int target = SortedRow(course);
     beginInsertRows(QModelIndex(), target, target);
-    m_entries.insert(target, entry);
+    m_rows.insert(target, entry);
     endInsertRows();
     return true;
 }
 
 void CourseListModel::UpdateVisibility()
 {
-    for (CourseViewModel* entry : std::as_const(m_entries)) {
+    for (CourseViewModel* entry : std::as_const(m_rows)) {
         entry->UpdateVisibility();
     }
-    if (!m_entries.isEmpty()) {
-        Q_EMIT dataChanged(index(0), index(static_cast<int>(m_entries.size()) - 1), {IsVisibleInUIRole});
+    if (!m_rows.isEmpty()) {
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(m_rows.size()) - 1), {IsVisibleInUIRole});
     }
 }
 
 bool CourseListModel::HasActiveCourses() const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [](const CourseViewModel* e) { return !e->IsHidden(); });
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const CourseViewModel* e) { return !e->IsHidden(); });
 }
 
 bool CourseListModel::HasHiddenCourses() const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [](const CourseViewModel* e) { return e->IsHidden(); });
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const CourseViewModel* e) { return e->IsHidden(); });
 }
 
 CourseViewModel* CourseListModel::Create(const Course& course)
@@ -165,7 +135,7 @@ int CourseListModel::SortedRow(const Course& course)
 {
     // Behind the entries that do not sort after it, as a stable sort of the whole list puts it.
     int row = 0;
-    for (const CourseViewModel* entry : std::as_const(m_entries)) {
+    for (const CourseViewModel* entry : std::as_const(m_rows)) {
         if (Compare(entry->Course(), course) <= 0) {
             ++row;
         }
@@ -175,10 +145,10 @@ int CourseListModel::SortedRow(const Course& course)
 
 int CourseListModel::RowOf(int courseId) const
 {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [courseId](const CourseViewModel* e) {
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [courseId](const CourseViewModel* e) {
         return e->CourseId() == courseId;
     });
-    return found == m_entries.end() ? -1 : static_cast<int>(found - m_entries.begin());
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
 } // namespace vellora

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "viewmodels/common/objectlistmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include "common/naturalsortcomparer.h"
 #include "models/course.h"
 
-#include <QAbstractListModel>
 #include <QList>
 
 #include <optional>
@@ -17,7 +17,7 @@ class IVelloraSettingsService;
 // The course tiles of the home page: shown courses first, then hidden ones, each part in natural
 // order of the titles ("Class 9" before "Class 10"). A course added or shown or hidden later takes
 // the place that a full build would give it, so the order never depends on how a course came in.
-class CourseListModel : public QAbstractListModel
+class CourseListModel : public ObjectListModel<CourseViewModel>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -36,10 +36,6 @@ public:
 
     explicit CourseListModel(IVelloraSettingsService& settings, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
     // The entries made from now on can open, change and count their course (tiles that are tapped
     // and show their students); without, they only draw. The entries there are made anew.
     void SetServices(const CourseViewModelServices& services);
@@ -56,7 +52,7 @@ public:
     // Every entry follows the setting HideCourses.
     void UpdateVisibility();
 
-    CourseViewModel* At(int row) const { return m_entries.at(row); }
+    CourseViewModel* At(int row) const { return m_rows.at(row); }
     bool HasActiveCourses() const;
     bool HasHiddenCourses() const;
 
@@ -73,7 +69,6 @@ private:
     IVelloraSettingsService& m_settings;
     std::optional<CourseViewModelServices> m_services;
     NaturalSortComparer m_titleOrder;
-    QList<CourseViewModel*> m_entries;
 };
 
 } // namespace vellora

@@ -1,5 +1,7 @@
 #include "viewmodels/courses/coursepageviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/common/commands.h"
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/gradingmessages.h"
@@ -351,9 +353,7 @@ QVariantList CoursePageViewModel::AddStudentMenuItemObjects() const
 
 void CoursePageViewModel::SetIsShowingLegend(bool showing)
 {
-    if (m_isShowingLegend != showing) {
-        m_isShowingLegend = showing;
-        Q_EMIT isShowingLegendChanged();
+    if (AssignAndNotify(m_isShowingLegend, showing, this, &CoursePageViewModel::isShowingLegendChanged)) {
         m_showLegend->raiseCanExecuteChanged();
     }
 }

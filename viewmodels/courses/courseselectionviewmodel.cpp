@@ -66,11 +66,9 @@ void CourseSelectionViewModel::Init(const StudentCourseAggregate& studentCourse)
 
 void CourseSelectionViewModel::SetSelectedCourse(CourseTermViewModel* course)
 {
-    if (m_selected == course) {
+    if (!AssignAndNotify(m_selected, course, this, &CourseSelectionViewModel::selectedCourseChanged)) {
         return;
     }
-    m_selected = course;
-    Q_EMIT selectedCourseChanged();
     for (CourseTermViewModel* entry : std::as_const(m_courses)) {
         entry->SetIsSelected(entry == course);
     }

@@ -134,11 +134,10 @@ void ExportCourseToExcelViewModel::IncludeChanged()
 
 void ExportCourseToExcelViewModel::SetIsProgressRunning(bool running)
 {
-    if (m_isProgressRunning == running) {
+    if (!AssignAndNotify(m_isProgressRunning, running, this,
+                         &ExportCourseToExcelViewModel::isProgressRunningChanged)) {
         return;
     }
-    m_isProgressRunning = running;
-    Q_EMIT isProgressRunningChanged();
     m_confirm->raiseCanExecuteChanged();
     m_cancel->raiseCanExecuteChanged();
 }

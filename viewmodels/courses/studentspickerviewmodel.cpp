@@ -1,5 +1,7 @@
 #include "viewmodels/courses/studentspickerviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/courselistmodel.h"
@@ -44,11 +46,9 @@ void StudentsPickerViewModel::SetQueryText(const QString& text)
 
 void StudentsPickerViewModel::SetImportMode(const QString& mode)
 {
-    if (mode == m_importMode) {
+    if (!AssignAndNotify(m_importMode, mode, this, &StudentsPickerViewModel::importModeChanged)) {
         return;
     }
-    m_importMode = mode;
-    Q_EMIT importModeChanged();
     Q_EMIT isNoStudentsFoundChanged();
     m_saveCommand->raiseCanExecuteChanged();
 }

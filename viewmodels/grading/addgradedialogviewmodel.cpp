@@ -98,9 +98,7 @@ void AddGradeDialogViewModel::Init(const std::optional<Course>& course,
 
 void AddGradeDialogViewModel::SetTitle(const QString& title)
 {
-    if (title != m_title) {
-        m_title = title;
-        Q_EMIT titleChanged();
+    if (AssignAndNotify(m_title, title, this, &AddGradeDialogViewModel::titleChanged)) {
         RefreshSave();
     }
 }
@@ -148,9 +146,8 @@ GradingCategoryViewModel* AddGradeDialogViewModel::SelectedCategory()
 
 void AddGradeDialogViewModel::SetSelectedCategory(GradingCategoryViewModel* category)
 {
-    if (category != m_selectedCategory) {
-        m_selectedCategory = category;
-        Q_EMIT selectedCategoryChanged();
+    if (AssignAndNotify(m_selectedCategory, category, this,
+                        &AddGradeDialogViewModel::selectedCategoryChanged)) {
         RefreshSave();
     }
 }
@@ -350,10 +347,8 @@ void AddGradeDialogViewModel::SwitchMode(bool continueMode)
 
 void AddGradeDialogViewModel::SetIsInContinueGradeMode(bool continueMode)
 {
-    if (continueMode != m_continueMode) {
-        m_continueMode = continueMode;
-        Q_EMIT isInContinueGradeModeChanged();
-    }
+    AssignAndNotify(m_continueMode, continueMode, this,
+                    &AddGradeDialogViewModel::isInContinueGradeModeChanged);
     Q_EMIT studentSelectionDisplayTextChanged();
     Q_EMIT canEditGradeChanged();
     SetShowTitleBox(!continueMode);
@@ -361,11 +356,10 @@ void AddGradeDialogViewModel::SetIsInContinueGradeMode(bool continueMode)
 
 void AddGradeDialogViewModel::SetSelectedGradeToContinue(GradeToContinueViewModel* grade)
 {
-    if (grade == m_selectedGradeToContinue) {
+    if (!AssignAndNotify(m_selectedGradeToContinue, grade, this,
+                         &AddGradeDialogViewModel::selectedGradeToContinueChanged)) {
         return;
     }
-    m_selectedGradeToContinue = grade;
-    Q_EMIT selectedGradeToContinueChanged();
     m_selectedStudents.clear();
     Q_EMIT studentSelectionDisplayTextChanged();
     RefreshSave();

@@ -589,9 +589,7 @@ AddChildGradingCategoryViewModel::Create(GradingServices services, const vellora
 
 void AddChildGradingCategoryViewModel::SetTitle(const QString& title)
 {
-    if (title != m_title) {
-        m_title = title;
-        Q_EMIT displayTitleChanged();
+    if (AssignAndNotify(m_title, title, this, &AddChildGradingCategoryViewModel::displayTitleChanged)) {
         ConfirmCommand()->raiseCanExecuteChanged();
     }
 }

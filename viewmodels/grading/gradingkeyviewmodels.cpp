@@ -49,11 +49,9 @@ QString PointGradeViewModel::DisplayGrade() const
 void PointGradeViewModel::SetMinimum(double minimum)
 {
     const double rounded = RoundMinimum(minimum);
-    if (rounded == m_minimum) {
+    if (!AssignAndNotify(m_minimum, rounded, this, &PointGradeViewModel::minimumChanged)) {
         return;
     }
-    m_minimum = rounded;
-    Q_EMIT minimumChanged();
     m_parent.Validate();
 }
 
@@ -126,21 +124,17 @@ void AddGradingKeyViewModel::Init(const vellora::Course& course, GradingSystemEn
 
 void AddGradingKeyViewModel::SetName(const QString& name)
 {
-    if (name == m_name) {
+    if (!AssignAndNotify(m_name, name, this, &AddGradingKeyViewModel::nameChanged)) {
         return;
     }
-    m_name = name;
-    Q_EMIT nameChanged();
     SavePointsKeyCommand()->raiseCanExecuteChanged();
 }
 
 void AddGradingKeyViewModel::SetUsePercent(bool usePercent)
 {
-    if (usePercent == m_usePercent) {
+    if (!AssignAndNotify(m_usePercent, usePercent, this, &AddGradingKeyViewModel::usePercentChanged)) {
         return;
     }
-    m_usePercent = usePercent;
-    Q_EMIT usePercentChanged();
     Q_EMIT errorTextChanged();
     UpdateEntries();
 }
@@ -148,11 +142,9 @@ void AddGradingKeyViewModel::SetUsePercent(bool usePercent)
 void AddGradingKeyViewModel::SetMaximumPoints(std::optional<int> maximumPoints)
 {
     const int value = std::max(0, maximumPoints.value_or(0));
-    if (m_maximumPoints == value) {
+    if (!AssignAndNotify(m_maximumPoints, value, this, &AddGradingKeyViewModel::maximumPointsChanged)) {
         return;
     }
-    m_maximumPoints = value;
-    Q_EMIT maximumPointsChanged();
     Q_EMIT errorTextChanged();
     UpdateEntries();
 }

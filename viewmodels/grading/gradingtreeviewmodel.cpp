@@ -23,8 +23,27 @@ bool TitleLess(const GradingCategoryViewModel* a, const GradingCategoryViewModel
 
 } // namespace
 
+namespace {
+
+const ObjectListRole<GradingCategoryViewModel> NodeRoles[] = {
+    {GradingTreeViewModel::NodeRole, "node",
+     [](GradingCategoryViewModel* node) { return QVariant::fromValue<QObject*>(node); }},
+    {GradingTreeViewModel::DisplayTitleRole, "displayTitle",
+     ValueOf<&GradingCategoryViewModel::DisplayTitle>},
+    {GradingTreeViewModel::DisplayDescriptionRole, "displayDescription",
+     ValueOf<&GradingCategoryViewModel::DisplayDescription>},
+    {GradingTreeViewModel::ColorRole, "color", ValueOf<&GradingCategoryViewModel::Color>},
+    {GradingTreeViewModel::IsFinalScoreRole, "isFinalScore",
+     ValueOf<&GradingCategoryViewModel::IsFinalScore>},
+    {GradingTreeViewModel::IndentationLevelRole, "indentationLevel",
+     ValueOf<&GradingCategoryViewModel::IndentationLevel>},
+    {GradingTreeViewModel::WeightRole, "weight", ValueOf<&GradingCategoryViewModel::Weight>},
+};
+
+} // namespace
+
 GradingTreeViewModel::GradingTreeViewModel(GradingServices services, QObject* parent)
-    : QAbstractListModel(parent)
+    : ObjectListModel(NodeRoles, parent)
     , m_services(services)
 {
     Messenger& messenger = m_services.messenger;
@@ -315,48 +334,6 @@ void GradingTreeViewModel::Drop(GradingCategoryViewModel* node)
 {
     // Its row is removed by the next Sort; a dialog or delegate may still read it until then.
     node->deleteLater();
-}
-
-int GradingTreeViewModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-QVariant GradingTreeViewModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-        return {};
-    }
-    GradingCategoryViewModel* node = m_rows.at(index.row());
-    switch (role) {
-    case NodeRole:
-        return QVariant::fromValue(static_cast<QObject*>(node));
-    case DisplayTitleRole:
-        return node->DisplayTitle();
-    case DisplayDescriptionRole:
-        return node->DisplayDescription();
-    case ColorRole:
-        return node->Color();
-    case IsFinalScoreRole:
-        return node->IsFinalScore();
-    case IndentationLevelRole:
-        return node->IndentationLevel();
-    case WeightRole:
-        return node->Weight();
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> GradingTreeViewModel::roleNames() const
-{
-    return {{NodeRole, "node"},
-            {DisplayTitleRole, "displayTitle"},
-            {DisplayDescriptionRole, "displayDescription"},
-            {ColorRole, "color"},
-            {IsFinalScoreRole, "isFinalScore"},
-            {IndentationLevelRole, "indentationLevel"},
-            {WeightRole, "weight"}};
 }
 
 LegacyViewModels LegacyViewModelsHelper::GetLegacyViewModels(const Course& course,

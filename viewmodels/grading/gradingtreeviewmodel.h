@@ -1,12 +1,12 @@
 #pragma once
 
+#include "viewmodels/common/objectlistmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingservices.h"
 
 #include "models/course.h"
 #include "models/student.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QObject>
 
@@ -18,7 +18,7 @@ namespace vellora {
 // A course's grading tree as one indented list in display order: the final score, its categories
 // and (outside the edit mode) the graded items. Nodes added, edited or deleted anywhere reach every
 // live tree by their criterion, and only the rows they touch are inserted, moved or removed.
-class GradingTreeViewModel : public QAbstractListModel, public IGradingTree
+class GradingTreeViewModel : public ObjectListModel<GradingCategoryViewModel>, public IGradingTree
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -55,10 +55,6 @@ public:
     // The node of the criterion, none when the tree holds none.
     GradingCategoryViewModel* NodeOf(int criteriaId) const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 Q_SIGNALS:
     void countChanged();
 
@@ -83,7 +79,6 @@ private:
     bool m_createFinalScore = false;
     EditFinalScoreViewModel* m_finalScore = nullptr;
     QList<GradingCategoryViewModel*> m_nodes;
-    QList<GradingCategoryViewModel*> m_rows;
 };
 
 // The tree and editing view model of one criterion, for screens that hold no tree of their own.

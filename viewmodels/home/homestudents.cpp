@@ -1,5 +1,7 @@
 #include "viewmodels/home/homestudents.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/students/studentlistmodel.h"
@@ -50,21 +52,18 @@ HomeStudents::HomeStudents(HomeStudentsServices services, ImportFile importFile,
 
 void HomeStudents::SetQueryText(const QString& text)
 {
-    if (text == m_queryText) {
+    if (!AssignAndNotify(m_queryText, text, this, &HomeStudents::queryTextChanged)) {
         return;
     }
-    m_queryText = text;
-    Q_EMIT queryTextChanged();
     Reload(true);
 }
 
 void HomeStudents::SetFilterForActiveCourses(bool filter)
 {
-    if (filter == m_filterForActiveCourses) {
+    if (!AssignAndNotify(m_filterForActiveCourses, filter, this,
+                         &HomeStudents::filterForActiveCoursesChanged)) {
         return;
     }
-    m_filterForActiveCourses = filter;
-    Q_EMIT filterForActiveCoursesChanged();
     Reload(true);
 }
 

@@ -25,33 +25,21 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
+namespace {
+
+const ObjectListRole<EditAttendanceViewModel> AttendanceRowRoles[] = {
+    {AttendanceRowsModel::RowRole, "row", RowObject},
+    {AttendanceRowsModel::StudentIdRole, "studentId",
+     [](EditAttendanceViewModel* row) { return QVariant(row->Student.id); }},
+};
+
+} // namespace
+
+AttendanceRowsModel::AttendanceRowsModel(QObject* parent)
+    : ObjectListModel(AttendanceRowRoles, parent)
+{}
+
 AttendanceRowsModel::~AttendanceRowsModel() = default;
-
-int AttendanceRowsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-QVariant AttendanceRowsModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-        return {};
-    }
-    EditAttendanceViewModel* row = m_rows.at(index.row());
-    switch (role) {
-    case RowRole:
-        return QVariant::fromValue(row);
-    case StudentIdRole:
-        return row->Student.id;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> AttendanceRowsModel::roleNames() const
-{
-    return {{RowRole, "row"}, {StudentIdRole, "studentId"}};
-}
 
 void AttendanceRowsModel::Replace(QList<EditAttendanceViewModel*> rows)
 {

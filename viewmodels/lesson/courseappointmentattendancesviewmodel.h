@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/objectlistmodel.h"
 #include "viewmodels/common/seatingplantabviewmodel.h"
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
 
@@ -26,7 +27,7 @@ class Messenger;
 
 // The attendance rows of a lesson, one per member of its course in the student order. A load
 // replaces them all; a student who leaves the course is removed alone.
-class AttendanceRowsModel : public QAbstractListModel
+class AttendanceRowsModel : public ObjectListModel<EditAttendanceViewModel>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -38,12 +39,8 @@ public:
         StudentIdRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit AttendanceRowsModel(QObject* parent = nullptr);
     ~AttendanceRowsModel() override;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
     const QList<EditAttendanceViewModel*>& Rows() const { return m_rows; }
     // Takes the rows over; the old ones are freed once the views have let go of them.
@@ -53,9 +50,6 @@ public:
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<EditAttendanceViewModel*> m_rows;
 };
 
 // What the attendance tab works with beside its rows' services.

@@ -29,30 +29,15 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-int SeatingStudentsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_students.size());
-}
-
-QVariant SeatingStudentsModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-        role != StudentRole) {
-        return {};
-    }
-    return QVariant::fromValue(m_students.at(index.row()));
-}
-
-QHash<int, QByteArray> SeatingStudentsModel::roleNames() const
-{
-    return {{StudentRole, "student"}};
-}
+SeatingStudentsModel::SeatingStudentsModel(QObject* parent)
+    : ObjectListModel(StudentRole, "student", RowObject, parent)
+{}
 
 void SeatingStudentsModel::Reset(const QList<StudentInCourseViewModel*>& students)
 {
-    const bool countChanges = students.size() != m_students.size();
+    const bool countChanges = students.size() != m_rows.size();
     beginResetModel();
-    m_students = students;
+    m_rows = students;
     endResetModel();
     if (countChanges) {
         Q_EMIT countChanged();
@@ -61,21 +46,21 @@ void SeatingStudentsModel::Reset(const QList<StudentInCourseViewModel*>& student
 
 void SeatingStudentsModel::Append(StudentInCourseViewModel* student)
 {
-    const int row = static_cast<int>(m_students.size());
+    const int row = static_cast<int>(m_rows.size());
     beginInsertRows(QModelIndex(), row, row);
-    m_students.append(student);
+    m_rows.append(student);
     endInsertRows();
     Q_EMIT countChanged();
 }
 
 bool SeatingStudentsModel::Remove(StudentInCourseViewModel* student)
 {
-    const qsizetype row = m_students.indexOf(student);
+    const qsizetype row = m_rows.indexOf(student);
     if (row < 0) {
         return false;
     }
     beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row));
-    m_students.removeAt(row);
+    m_rows.removeAt(row);
     endRemoveRows();
     Q_EMIT countChanged();
     return true;
@@ -384,10 +369,8 @@ QList<StudentInCourseViewModel*> EditSeatingPlanViewModel::SeatedStudents() cons
 
 void EditSeatingPlanViewModel::SetSelectedUnseatedStudent(StudentInCourseViewModel* student)
 {
-    if (student != m_selectedUnseated) {
-        m_selectedUnseated = student;
-        Q_EMIT selectedUnseatedStudentChanged();
-    }
+    AssignAndNotify(m_selectedUnseated, student, this,
+                    &EditSeatingPlanViewModel::selectedUnseatedStudentChanged);
     for (StudentInCourseViewModel* s : m_unseated->Students()) {
         s->SetIsSelected(s == student);
     }
@@ -401,10 +384,7 @@ void EditSeatingPlanViewModel::SetSelectedUnseatedStudent(StudentInCourseViewMod
 
 void EditSeatingPlanViewModel::SetSelectedSeatedStudent(StudentInCourseViewModel* student)
 {
-    if (student != m_selectedSeated) {
-        m_selectedSeated = student;
-        Q_EMIT selectedSeatedStudentChanged();
-    }
+    AssignAndNotify(m_selectedSeated, student, this, &EditSeatingPlanViewModel::selectedSeatedStudentChanged);
     for (StudentInCourseViewModel* s : SeatedStudents()) {
         s->SetIsSelected(s == student);
     }

@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/ipage.h"
+#include "viewmodels/common/objectlistmodel.h"
 #include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 
@@ -29,7 +30,7 @@ class IVelloraSettingsService;
 class Messenger;
 
 // The students of the strip: appended at the end, removed from anywhere; rows are not owned.
-class SeatingStudentsModel : public QAbstractListModel
+class SeatingStudentsModel : public ObjectListModel<StudentInCourseViewModel>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -40,22 +41,15 @@ public:
         StudentRole = Qt::UserRole + 1,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit SeatingStudentsModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<StudentInCourseViewModel*>& Students() const { return m_students; }
+    const QList<StudentInCourseViewModel*>& Students() const { return m_rows; }
     void Reset(const QList<StudentInCourseViewModel*>& students);
     void Append(StudentInCourseViewModel* student);
     bool Remove(StudentInCourseViewModel* student);
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<StudentInCourseViewModel*> m_students;
 };
 
 // The cells of the editor's grid, row by row from the top left: GlobalConstants' columns times

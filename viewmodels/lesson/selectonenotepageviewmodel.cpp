@@ -129,27 +129,8 @@ Command* OneNoteSectionViewModel::ExpandCollapseCommand()
 // --- OneNoteSectionRows ---
 
 OneNoteSectionRows::OneNoteSectionRows(QObject* parent)
-    : QAbstractListModel(parent)
+    : ObjectListModel(RowRole, "row", RowObject, parent)
 {}
-
-int OneNoteSectionRows::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-QVariant OneNoteSectionRows::data(const QModelIndex& index, int role) const
-{
-    Q_ASSERT(checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid));
-    if (role != RowRole) {
-        return {};
-    }
-    return QVariant::fromValue(m_rows.at(index.row()));
-}
-
-QHash<int, QByteArray> OneNoteSectionRows::roleNames() const
-{
-    return {{RowRole, "row"}};
-}
 
 OneNoteSectionViewModel* OneNoteSectionRows::at(int row) const
 {

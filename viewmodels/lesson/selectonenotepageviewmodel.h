@@ -2,11 +2,11 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/idialogviewmodel.h"
+#include "viewmodels/common/objectlistmodel.h"
 
 #include "contracts/onenote.h"
 #include "models/appointment.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -78,7 +78,7 @@ private:
 
 // The rows of a notebook that show now, in order; opening a group inserts its children after it,
 // closing it removes every row below it that lies deeper.
-class OneNoteSectionRows : public QAbstractListModel
+class OneNoteSectionRows : public ObjectListModel<OneNoteSectionViewModel>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -90,10 +90,6 @@ public:
     };
     explicit OneNoteSectionRows(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
     const QList<OneNoteSectionViewModel*>& Rows() const { return m_rows; }
     Q_INVOKABLE vellora::OneNoteSectionViewModel* at(int row) const;
     void Reset(QList<OneNoteSectionViewModel*> rows);
@@ -102,9 +98,6 @@ public:
 
 Q_SIGNALS:
     void countChanged();
-
-private:
-    QList<OneNoteSectionViewModel*> m_rows;
 };
 
 class OneNoteNotebookViewModel : public QObject

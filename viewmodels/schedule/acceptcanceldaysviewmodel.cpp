@@ -52,10 +52,7 @@ void AcceptCancelDaysViewModel::SetDay(DateTime& field, const DateTime& day)
 
 void AcceptCancelDaysViewModel::SetCancelReason(const QString& reason)
 {
-    if (reason != m_cancelReason) {
-        m_cancelReason = reason;
-        Q_EMIT cancelReasonChanged();
-    }
+    AssignAndNotify(m_cancelReason, reason, this, &AcceptCancelDaysViewModel::cancelReasonChanged);
     ConfirmCancelDaysCommand()->raiseCanExecuteChanged();
 }
 

@@ -1,5 +1,7 @@
 #include "viewmodels/schedule/addimplicitappointmentcreationdialogviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
@@ -157,11 +159,10 @@ QVariantList AddImplicitAppointmentCreationDialogViewModel::AppointmentObjects()
 
 void AddImplicitAppointmentCreationDialogViewModel::SetSelectedAppointment(AppointmentViewModel* appointment)
 {
-    if (appointment == m_selectedAppointment) {
+    if (!AssignAndNotify(m_selectedAppointment, appointment, this,
+                         &AddImplicitAppointmentCreationDialogViewModel::selectedAppointmentChanged)) {
         return;
     }
-    m_selectedAppointment = appointment;
-    Q_EMIT selectedAppointmentChanged();
     m_save->raiseCanExecuteChanged();
 }
 
@@ -186,9 +187,8 @@ bool AddImplicitAppointmentCreationDialogViewModel::CanSave() const
 
 void AddImplicitAppointmentCreationDialogViewModel::SetIsSaveRunning(bool running)
 {
-    if (running != m_isSaveRunning) {
-        m_isSaveRunning = running;
-        Q_EMIT isSaveRunningChanged();
+    if (AssignAndNotify(m_isSaveRunning, running, this,
+                        &AddImplicitAppointmentCreationDialogViewModel::isSaveRunningChanged)) {
         m_save->raiseCanExecuteChanged();
     }
 }

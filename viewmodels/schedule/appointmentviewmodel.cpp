@@ -407,11 +407,10 @@ QString AppointmentViewModel::OccurrenceList(std::optional<DateTime> from) const
 
 void AppointmentViewModel::SetOverwriteCancelReason(const QString& reason)
 {
-    if (reason == m_overwriteCancelReason) {
+    if (!AssignAndNotify(m_overwriteCancelReason, reason, this,
+                         &AppointmentViewModel::overwriteCancelReasonChanged)) {
         return;
     }
-    m_overwriteCancelReason = reason;
-    Q_EMIT overwriteCancelReasonChanged();
     RefreshCancelCommand();
 }
 

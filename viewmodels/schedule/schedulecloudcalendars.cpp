@@ -1,5 +1,7 @@
 #include "viewmodels/schedule/schedulecloudcalendars.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
@@ -161,10 +163,7 @@ ICalendarProvider& ScheduleCloudCalendars::SelectedProvider() const
 
 void ScheduleCloudCalendars::SetIsSignedIn(bool signedIn)
 {
-    if (signedIn != m_isSignedIn) {
-        m_isSignedIn = signedIn;
-        Q_EMIT isSignedInChanged();
-    }
+    AssignAndNotify(m_isSignedIn, signedIn, this, &ScheduleCloudCalendars::isSignedInChanged);
     RaiseCommands();
 }
 

@@ -1,5 +1,7 @@
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/common/icontentdialogservice.h"
 
 #include "contracts/iencryptionservice.h"
@@ -44,11 +46,10 @@ int CheckLoginPasswordViewModel::WrongPasswordDelaySeconds()
 
 void CheckLoginPasswordViewModel::SetUnlockPassword(const QString& value)
 {
-    if (m_unlockPassword == value) {
+    if (!AssignAndNotify(m_unlockPassword, value, this,
+                         &CheckLoginPasswordViewModel::unlockPasswordChanged)) {
         return;
     }
-    m_unlockPassword = value;
-    Q_EMIT unlockPasswordChanged();
     m_unlockCommand.raiseCanExecuteChanged();
 }
 

@@ -1,5 +1,7 @@
 #include "viewmodels/shell/addcommands.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
@@ -84,18 +86,14 @@ void AddCommands::SetIsAddingCourse(bool adding)
 
 void AddCommands::SetIsGrading(bool grading)
 {
-    if (m_isGrading != grading) {
-        m_isGrading = grading;
-        Q_EMIT isGradingChanged();
+    if (AssignAndNotify(m_isGrading, grading, this, &AddCommands::isGradingChanged)) {
         m_addGrade->raiseCanExecuteChanged();
     }
 }
 
 void AddCommands::SetIsAddingAttendance(bool adding)
 {
-    if (m_isAddingAttendance != adding) {
-        m_isAddingAttendance = adding;
-        Q_EMIT isAddingAttendanceChanged();
+    if (AssignAndNotify(m_isAddingAttendance, adding, this, &AddCommands::isAddingAttendanceChanged)) {
         m_addAttendance->raiseCanExecuteChanged();
     }
 }

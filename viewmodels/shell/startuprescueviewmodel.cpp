@@ -1,5 +1,7 @@
 #include "startuprescueviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
 
@@ -150,11 +152,9 @@ QCoro::Task<void> StartupRescueViewModel::Rescue(std::function<QCoro::Task<bool>
 
 void StartupRescueViewModel::SetBusy(bool busy)
 {
-    if (m_busy == busy) {
+    if (!AssignAndNotify(m_busy, busy, this, &StartupRescueViewModel::busyChanged)) {
         return;
     }
-    m_busy = busy;
-    Q_EMIT busyChanged();
     UpdateCommands();
 }
 

@@ -1,5 +1,7 @@
 #include "viewmodels/students/contactdialogviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/students/contactpresetsviewmodel.h"
 
 #include "localization/resources.h"
@@ -15,21 +17,17 @@ ContactDialogViewModel::ContactDialogViewModel(const StudentContactInfoServices&
 
 void ContactDialogViewModel::SetName(const QString& name)
 {
-    if (m_name == name) {
+    if (!AssignAndNotify(m_name, name, this, &ContactDialogViewModel::nameChanged)) {
         return;
     }
-    m_name = name;
-    Q_EMIT nameChanged();
     RaisePrimaryButtonCanExecuteChanged();
 }
 
 void ContactDialogViewModel::SetContent(const QString& content)
 {
-    if (m_content == content) {
+    if (!AssignAndNotify(m_content, content, this, &ContactDialogViewModel::contentChanged)) {
         return;
     }
-    m_content = content;
-    Q_EMIT contentChanged();
     RaisePrimaryButtonCanExecuteChanged();
 }
 

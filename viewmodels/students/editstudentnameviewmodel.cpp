@@ -1,5 +1,7 @@
 #include "viewmodels/students/editstudentnameviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "common/stringextensions.h"
 
 #include "common/error.h"
@@ -25,35 +27,23 @@ void EditStudentNameViewModel::Init(Student* student)
     RaisePrimaryButtonCanExecuteChanged();
 }
 
-bool EditStudentNameViewModel::Set(QString& field, const QString& value)
-{
-    if (field == value) {
-        return false;
-    }
-    field = value;
-    return true;
-}
-
 void EditStudentNameViewModel::SetFirstName(const QString& value)
 {
-    if (Set(m_firstName, value)) {
-        Q_EMIT firstNameChanged();
+    if (AssignAndNotify(m_firstName, value, this, &EditStudentNameViewModel::firstNameChanged)) {
         RaisePrimaryButtonCanExecuteChanged();
     }
 }
 
 void EditStudentNameViewModel::SetLastName(const QString& value)
 {
-    if (Set(m_lastName, value)) {
-        Q_EMIT lastNameChanged();
+    if (AssignAndNotify(m_lastName, value, this, &EditStudentNameViewModel::lastNameChanged)) {
         RaisePrimaryButtonCanExecuteChanged();
     }
 }
 
 void EditStudentNameViewModel::SetId(const QString& value)
 {
-    if (Set(m_id, value)) {
-        Q_EMIT idChanged();
+    if (AssignAndNotify(m_id, value, this, &EditStudentNameViewModel::idChanged)) {
         RaisePrimaryButtonCanExecuteChanged();
     }
 }

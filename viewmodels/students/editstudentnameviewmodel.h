@@ -50,8 +50,6 @@ protected:
     QCoro::Task<void> PrimaryButtonCommandExecute() override;
 
 private:
-    bool Set(QString& field, const QString& value);
-
     ICommandService& m_commands;
     Student* m_student = nullptr;
     QString m_firstName;

@@ -126,21 +126,17 @@ QCoro::Task<void> EditStudentViewModel::Reset()
 
 void EditStudentViewModel::SetFirstName(const QString& name)
 {
-    if (m_firstName == name) {
+    if (!AssignAndNotify(m_firstName, name, this, &EditStudentViewModel::firstNameChanged)) {
         return;
     }
-    m_firstName = name;
-    Q_EMIT firstNameChanged();
     RefreshSaveCommands();
 }
 
 void EditStudentViewModel::SetLastName(const QString& name)
 {
-    if (m_lastName == name) {
+    if (!AssignAndNotify(m_lastName, name, this, &EditStudentViewModel::lastNameChanged)) {
         return;
     }
-    m_lastName = name;
-    Q_EMIT lastNameChanged();
     Q_EMIT firstNameChanged();
     RefreshSaveCommands();
 }
@@ -224,11 +220,9 @@ void EditStudentViewModel::SetErrorMessage(const QString& message)
 
 void EditStudentViewModel::SetIsLoadingImage(bool loading)
 {
-    if (m_isLoadingImage == loading) {
+    if (!AssignAndNotify(m_isLoadingImage, loading, this, &EditStudentViewModel::isLoadingImageChanged)) {
         return;
     }
-    m_isLoadingImage = loading;
-    Q_EMIT isLoadingImageChanged();
     for (Command* command : {m_capture, m_choose, m_deletePhoto}) {
         if (command != nullptr) {
             command->raiseCanExecuteChanged();
@@ -239,11 +233,9 @@ void EditStudentViewModel::SetIsLoadingImage(bool loading)
 
 void EditStudentViewModel::SetImage(const std::optional<QString>& image)
 {
-    if (m_image == image) {
+    if (!AssignAndNotify(m_image, image, this, &EditStudentViewModel::imageChanged)) {
         return;
     }
-    m_image = image;
-    Q_EMIT imageChanged();
     if (m_deletePhoto != nullptr) {
         m_deletePhoto->raiseCanExecuteChanged();
     }

@@ -1,5 +1,7 @@
 #include "viewmodels/students/studentavatarviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
@@ -147,11 +149,9 @@ void StudentAvatarViewModel::ClearImage()
 
 void StudentAvatarViewModel::SetIsLoadingImage(bool loading)
 {
-    if (m_isLoadingImage == loading) {
+    if (!AssignAndNotify(m_isLoadingImage, loading, this, &StudentAvatarViewModel::isLoadingImageChanged)) {
         return;
     }
-    m_isLoadingImage = loading;
-    Q_EMIT isLoadingImageChanged();
     m_capture->raiseCanExecuteChanged();
     m_choose->raiseCanExecuteChanged();
     m_delete->raiseCanExecuteChanged();

@@ -7,54 +7,27 @@
 
 namespace vellora {
 
+namespace {
+
+const ObjectListRole<StudentViewModel> StudentRoles[] = {
+    {StudentListModel::StudentViewModelRole, "studentViewModel", RowObject},
+    {StudentListModel::IdRole, "studentId", ValueOf<&StudentViewModel::Id>},
+    {Qt::DisplayRole, nullptr, ValueOf<&StudentViewModel::DisplayName>},
+    {StudentListModel::DisplayNameRole, "displayName", ValueOf<&StudentViewModel::DisplayName>},
+    {StudentListModel::InitialsRole, "initials", ValueOf<&StudentViewModel::Initials>},
+    {StudentListModel::ImageSourceRole, "imageSource", ValueOf<&StudentViewModel::ImageSource>},
+    {StudentListModel::HasImageRole, "hasImage", ValueOf<&StudentViewModel::HasImage>},
+    {StudentListModel::IsSelectedRole, "isSelected", ValueOf<&StudentViewModel::IsSelected>},
+};
+
+} // namespace
+
 StudentListModel::StudentListModel(const StudentServices& services, QObject* parent)
-    : QAbstractListModel(parent)
+    : ObjectListModel(StudentRoles, parent)
     , m_services(services)
 {}
 
 StudentListModel::~StudentListModel() = default;
-
-int StudentListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-QVariant StudentListModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-        return {};
-    }
-    StudentViewModel* vm = m_rows.at(index.row());
-    switch (role) {
-    case StudentViewModelRole:
-        return QVariant::fromValue(vm);
-    case IdRole:
-        return vm->Id();
-    case Qt::DisplayRole:
-    case DisplayNameRole:
-        return vm->DisplayName();
-    case InitialsRole:
-        return vm->Initials();
-    case ImageSourceRole:
-        return vm->ImageSource();
-    case HasImageRole:
-        return vm->HasImage();
-    case IsSelectedRole:
-        return vm->IsSelected();
-    }
-    return {};
-}
-
-QHash<int, QByteArray> StudentListModel::roleNames() const
-{
-    return {{StudentViewModelRole, "studentViewModel"},
-            {IdRole, "studentId"},
-            {DisplayNameRole, "displayName"},
-            {InitialsRole, "initials"},
-            {ImageSourceRole, "imageSource"},
-            {HasImageRole, "hasImage"},
-            {IsSelectedRole, "isSelected"}};
-}
 
 StudentViewModel* StudentListModel::Create(const Student& student)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "viewmodels/common/objectlistmodel.h"
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "models/student.h"
 
-#include <QAbstractListModel>
 #include <QList>
 
 namespace vellora {
@@ -13,7 +13,7 @@ namespace vellora {
 // A list of students in the one student order, each row a StudentViewModel owned by the list. A
 // change of one student (a rename, a photo that arrives, a tick) updates its row alone; the order
 // is the one the settings give when the list or the row is placed.
-class StudentListModel : public QAbstractListModel
+class StudentListModel : public ObjectListModel<StudentViewModel>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -33,10 +33,6 @@ public:
 
     explicit StudentListModel(const StudentServices& services, QObject* parent = nullptr);
     ~StudentListModel() override;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
     // Replaces every row by the students, sorted.
     void Reset(const QList<Student>& students);
@@ -71,7 +67,6 @@ private:
     int SortedRow(const Student& student, int skipRow) const;
 
     StudentServices m_services;
-    QList<StudentViewModel*> m_rows;
 };
 
 } // namespace vellora

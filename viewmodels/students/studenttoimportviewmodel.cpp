@@ -14,33 +14,21 @@ void StudentToImportViewModel::SetIsSelected(bool selected)
     AssignAndNotify(m_isSelected, selected, this, &StudentToImportViewModel::isSelectedChanged);
 }
 
-int StudentToImportListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
+namespace {
 
-QVariant StudentToImportListModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-        return {};
-    }
-    StudentToImportViewModel* row = m_rows.at(index.row());
-    switch (role) {
-    case RowRole:
-        return QVariant::fromValue(row);
-    case Qt::DisplayRole:
-    case DisplayNameRole:
-        return row->DisplayName();
-    case IsSelectedRole:
-        return row->IsSelected();
-    }
-    return {};
-}
+const ObjectListRole<StudentToImportViewModel> StudentToImportRoles[] = {
+    {StudentToImportListModel::RowRole, "row", RowObject},
+    {Qt::DisplayRole, nullptr, ValueOf<&StudentToImportViewModel::DisplayName>},
+    {StudentToImportListModel::DisplayNameRole, "displayName",
+     ValueOf<&StudentToImportViewModel::DisplayName>},
+    {StudentToImportListModel::IsSelectedRole, "isSelected", ValueOf<&StudentToImportViewModel::IsSelected>},
+};
 
-QHash<int, QByteArray> StudentToImportListModel::roleNames() const
-{
-    return {{RowRole, "row"}, {DisplayNameRole, "displayName"}, {IsSelectedRole, "isSelected"}};
-}
+} // namespace
+
+StudentToImportListModel::StudentToImportListModel(QObject* parent)
+    : ObjectListModel(StudentToImportRoles, parent)
+{}
 
 void StudentToImportListModel::Reset(const QList<StudentImportRow>& rows)
 {

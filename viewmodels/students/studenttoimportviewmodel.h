@@ -1,8 +1,8 @@
 #pragma once
 
+#include "viewmodels/common/objectlistmodel.h"
 #include "viewmodels/students/studentcsvimport.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -36,7 +36,7 @@ private:
 };
 
 // The preview rows in their shown order; the list owns them.
-class StudentToImportListModel : public QAbstractListModel
+class StudentToImportListModel : public ObjectListModel<StudentToImportViewModel>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -50,11 +50,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    explicit StudentToImportListModel(QObject* parent = nullptr);
 
     void Reset(const QList<StudentImportRow>& rows);
     void Remove(StudentToImportViewModel* row);
@@ -69,7 +65,6 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    QList<StudentToImportViewModel*> m_rows;
     bool m_settingAll = false;
 };
 

@@ -1,5 +1,7 @@
 #include "changepasswordviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 namespace vellora {
 
 ChangePasswordViewModel::ChangePasswordViewModel(QObject* parent)
@@ -9,11 +11,10 @@ ChangePasswordViewModel::ChangePasswordViewModel(QObject* parent)
 
 void ChangePasswordViewModel::SetCurrentPasswordHash(const QString& hash)
 {
-    if (m_currentPasswordHash == hash) {
+    if (!AssignAndNotify(m_currentPasswordHash, hash, this,
+                         &ChangePasswordViewModel::currentPasswordHashChanged)) {
         return;
     }
-    m_currentPasswordHash = hash;
-    Q_EMIT currentPasswordHashChanged();
     m_confirmChanges.raiseCanExecuteChanged();
 }
 

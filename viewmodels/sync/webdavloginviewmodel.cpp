@@ -1,5 +1,7 @@
 #include "webdavloginviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/iwebdavservice.h"
 #include "viewmodels/common/icontentdialogservice.h"
@@ -20,36 +22,28 @@ WebDavLoginViewModel::WebDavLoginViewModel(WebDavLoginServices services, QObject
 
 void WebDavLoginViewModel::SetServerUrl(const QString& value)
 {
-    if (m_serverUrl != value) {
-        m_serverUrl = value;
-        Q_EMIT serverUrlChanged();
+    if (AssignAndNotify(m_serverUrl, value, this, &WebDavLoginViewModel::serverUrlChanged)) {
         m_confirm.raiseCanExecuteChanged();
     }
 }
 
 void WebDavLoginViewModel::SetUsername(const QString& value)
 {
-    if (m_username != value) {
-        m_username = value;
-        Q_EMIT usernameChanged();
+    if (AssignAndNotify(m_username, value, this, &WebDavLoginViewModel::usernameChanged)) {
         m_confirm.raiseCanExecuteChanged();
     }
 }
 
 void WebDavLoginViewModel::SetPassword(const QString& value)
 {
-    if (m_password != value) {
-        m_password = value;
-        Q_EMIT passwordChanged();
+    if (AssignAndNotify(m_password, value, this, &WebDavLoginViewModel::passwordChanged)) {
         m_confirm.raiseCanExecuteChanged();
     }
 }
 
 void WebDavLoginViewModel::SetIsRunning(bool value)
 {
-    if (m_isRunning != value) {
-        m_isRunning = value;
-        Q_EMIT isRunningChanged();
+    if (AssignAndNotify(m_isRunning, value, this, &WebDavLoginViewModel::isRunningChanged)) {
         m_confirm.raiseCanExecuteChanged();
     }
 }

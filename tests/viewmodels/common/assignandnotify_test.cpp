@@ -72,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
                     RatioCase{"NaNToValue", NaN, 1.0, true}),
     [](const testing::TestParamInfo<RatioCase>& info) { return std::string(info.param.name); });
 
+// A setter that refreshes a command or reloads after a change does so on this answer: true exactly
+// when the value was stored and announced, so that no change goes without its follow-up and no
+// write-back of the same value starts one.
+TEST_P(AssignAndNotifyRatio, AnswersWhetherItStoredAndAnnounced)
+{
+    const RatioCase& c = GetParam();
+    Holder holder;
+    holder.m_ratio = c.stored;
+    QSignalSpy changed(&holder, &Holder::ratioChanged);
+
+    const bool stored = AssignAndNotify(holder.m_ratio, c.written, &holder, &Holder::ratioChanged);
+
+    EXPECT_EQ(stored, c.notifies);
+    EXPECT_EQ(changed.count(), stored ? 1 : 0);
+}
+
 TEST(AssignAndNotify, TellsAnEmptyOptionalFromAnEmptyText)
 {
     Holder holder;
