@@ -80,7 +80,7 @@ Item {
                 width: Math.min(dialogLayer.width - 40, implicitWidth)
                 height: Math.min(dialogLayer.height - 40, implicitHeight)
                 visible: true
-                Component.onCompleted: forceActiveFocus()
+                Component.onCompleted: takeFirstKeys()
             }
         }
 
