@@ -501,5 +501,53 @@ TEST_F(KeyboardWindow, DialogsOpenWithTheRingOnTheirFirstField)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A menu opened by keys starts on its first entry, which Return then runs: the agenda's add menu
+// opened by Space showed no entry highlighted, and Return did nothing before an arrow key. Opened
+// by a click, no entry is highlighted until the pointer reaches one.
+TEST_F(KeyboardWindow, AMenuOpenedByKeysStartsOnItsFirstEntry)
+{
+    struct Case
+    {
+        const char* opening;
+        std::optional<Qt::Key> key;
+    };
+    const Case cases[] = {
+        {"Space", Qt::Key_Space},
+        {"Return", Qt::Key_Return},
+        {"a click", std::nullopt},
+    };
+    StartUp({1024, 768});
+    const auto highlighted = [this] {
+        return FindIf([](QQuickItem* item) {
+            return item->inherits("QQuickMenuItem") && item->property("highlighted").toBool();
+        });
+    };
+    for (const Case& c : cases) {
+        QQuickItem* add = WaitForNamed(u"AddButton"_s);
+        ASSERT_NE(add, nullptr);
+        if (c.key) {
+            add->forceActiveFocus(Qt::TabFocusReason);
+            Key(*c.key);
+        } else {
+            Click(add);
+        }
+        QQuickItem* first = WaitForText(Resources::Appointment(), "QQuickMenuItem");
+        ASSERT_NE(first, nullptr) << c.opening << ": no menu";
+        Settle();
+        if (!c.key) {
+            EXPECT_EQ(highlighted(), nullptr) << c.opening;
+            Key(Qt::Key_Escape);
+            Settle();
+            continue;
+        }
+        EXPECT_EQ(highlighted(), first) << c.opening << ": the first entry is not highlighted";
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(WaitForDialogs(1)) << c.opening << ": Return ran no entry";
+        Key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitForDialogs(0)) << c.opening;
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora
