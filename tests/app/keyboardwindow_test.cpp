@@ -1,3 +1,4 @@
+#include "largestcourse.h"
 #include "programwindow.h"
 
 #include "app/dialogservice.h"
@@ -446,6 +447,105 @@ TEST_F(KeyboardWindow, TheCourseStudentsHeaderIsTabbedInReadingOrder)
     Settle();
     EXPECT_EQ(ExpectTabbedInReadingOrder({u"ShowAllGradesCheckBox"_s, u"AttendanceLegendButton"_s}).size(),
               2);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A dialog whose first field is no text field shows where the keys are as it opens, as the ones
+// that begin with a text field show its cursor: the export's first check box took the keys without
+// its focus ring, and the students picker gave them to no field at all.
+TEST_F(KeyboardWindow, DialogsOpenWithTheRingOnTheirFirstField)
+{
+    struct Case
+    {
+        const char* dialog;
+        std::function<void()> open;
+        QString field;
+    };
+    StartUp({1280, 800});
+    INavigationService& navigation = provider.GetRequiredService<INavigationService>();
+    const Case cases[] = {
+        {"export of a course",
+         [&] {
+             const Course course = test::LargestCourse(Data());
+             test::WaitFor(navigation.NavigateTo(u"Views.CourseView"_s, QString::number(course.id)));
+             Settle();
+             QQuickItem* bar = Named(u"RightStackPanel"_s);
+             ASSERT_NE(bar, nullptr);
+             Click(Named(u"MoreButton"_s, bar));
+             PickMenuEntry(Resources::ExportToExcel());
+         },
+         u"IncludeCourseBookCheckBox"_s},
+        {"students added to a checklist",
+         [&] {
+             Main().ShowChecklistsCommand()->execute();
+             ASSERT_TRUE(WaitForPage(u"Views.ChecklistsView"_s));
+             ASSERT_NE(WaitForNamed(u"ChecklistCard"_s), nullptr);
+             Settle();
+             Click(WaitForNamed(u"ListMenuButton"_s));
+             PickMenuEntry(Resources::AddStudentHeader());
+         },
+         u"modeBox"_s},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ASSERT_TRUE(WaitForDialogs(1)) << c.dialog;
+        QQuickItem* field = WaitForNamed(c.field);
+        ASSERT_NE(field, nullptr) << c.dialog;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Focused() == field || field->isAncestorOf(Focused()); }, 2000))
+            << c.dialog << ": the keys are on " << Describe(Focused()).toStdString();
+        EXPECT_TRUE(field->property("visualFocus").toBool()) << c.dialog << ": no focus ring";
+        Key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitForDialogs(0)) << c.dialog;
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A menu opened by keys starts on its first entry, which Return then runs: the agenda's add menu
+// opened by Space showed no entry highlighted, and Return did nothing before an arrow key. Opened
+// by a click, no entry is highlighted until the pointer reaches one.
+TEST_F(KeyboardWindow, AMenuOpenedByKeysStartsOnItsFirstEntry)
+{
+    struct Case
+    {
+        const char* opening;
+        std::optional<Qt::Key> key;
+    };
+    const Case cases[] = {
+        {"Space", Qt::Key_Space},
+        {"Return", Qt::Key_Return},
+        {"a click", std::nullopt},
+    };
+    StartUp({1024, 768});
+    const auto highlighted = [this] {
+        return FindIf([](QQuickItem* item) {
+            return item->inherits("QQuickMenuItem") && item->property("highlighted").toBool();
+        });
+    };
+    for (const Case& c : cases) {
+        QQuickItem* add = WaitForNamed(u"AddButton"_s);
+        ASSERT_NE(add, nullptr);
+        if (c.key) {
+            add->forceActiveFocus(Qt::TabFocusReason);
+            Key(*c.key);
+        } else {
+            Click(add);
+        }
+        QQuickItem* first = WaitForText(Resources::Appointment(), "QQuickMenuItem");
+        ASSERT_NE(first, nullptr) << c.opening << ": no menu";
+        Settle();
+        if (!c.key) {
+            EXPECT_EQ(highlighted(), nullptr) << c.opening;
+            Key(Qt::Key_Escape);
+            Settle();
+            continue;
+        }
+        EXPECT_EQ(highlighted(), first) << c.opening << ": the first entry is not highlighted";
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(WaitForDialogs(1)) << c.opening << ": Return ran no entry";
+        Key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitForDialogs(0)) << c.opening;
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -237,6 +237,54 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Cancelling the week's days with their lesson plans moved, where no later lesson is free for the
+// plans, brings a message over the cancel-days dialog. Each stands at its own size: the message
+// stood in a box as tall and wide as the dialog below it.
+TEST_F(ScheduleWindow, AMessageOverTheCancelDaysDialogStandsAtItsOwnSize)
+{
+    StartUp({1024, 768});
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    const QList<DateTime> week = provider.GetRequiredService<ScheduleViewModel>().VisibleDays();
+    ASSERT_FALSE(week.isEmpty());
+
+    Click(Named(u"ScheduleMenuButton"_s));
+    Click(WaitForText(Resources::CancelDays(), "QQuickMenuItem"));
+    ASSERT_TRUE(WaitForDialogs(1));
+    auto* days = qobject_cast<AcceptCancelDaysViewModel*>(Dialogs().TopDialog()->DataContext());
+    ASSERT_NE(days, nullptr);
+    days->SetFirstDay(week.first());
+    days->SetLastDay(week.last());
+    Click(Named(u"CancelReasonField"_s));
+    for (const char key : std::string_view("Excursion")) {
+        QTest::keyClick(window->Window(), key);
+    }
+    Click(Named(u"MoveLessonsBox"_s));
+    ASSERT_TRUE(days->MoveLessons());
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(WaitForDialogs(2)) << "no message over the cancel-days dialog";
+
+    // The open dialogs' windows, the lowest first.
+    QList<QQuickItem*> shown;
+    FindIf([&](QQuickItem* item) {
+        if (qvariant_cast<ContentDialogModel*>(item->property("dialog")) != nullptr) {
+            shown << item;
+        }
+        return false;
+    });
+    ASSERT_EQ(shown.size(), 2);
+    for (QQuickItem* dialog : std::as_const(shown)) {
+        const QString title = dialog->property("dialog").value<QObject*>()->property("title").toString();
+        EXPECT_NEAR(dialog->width(), dialog->implicitWidth(), 1) << title.toStdString();
+        EXPECT_NEAR(dialog->height(), dialog->implicitHeight(), 1) << title.toStdString();
+    }
+    EXPECT_LT(shown[1]->height(), shown[0]->height()) << "the message is as tall as the dialog below it";
+
+    Click(Named(u"PrimaryButton"_s, shown[1]));
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A page turn gives each drawn item the occurrence of the next week in its place, and the item
 // shows only what that occurrence has: over a week with a cancelled lesson and weeks without, a
 // turned week looks exactly as the same week opened afresh.

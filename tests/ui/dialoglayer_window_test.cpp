@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
@@ -211,6 +212,59 @@ TEST(DialogLayerOverAButton, GivesTheKeysBackToTheControlThatHadThem)
         view.Finish();
         EXPECT_TRUE(view.warnings.isEmpty()) << c.name << ": " << view.warnings.text().toStdString();
     }
+}
+
+// Stacked dialogs each stand at their own size: a short message over a tall dialog took the
+// tall one's size, and the dialog below keeps its own once the message over it has gone.
+TEST(DialogLayerOverAButton, EachStackedDialogStandsAtItsOwnSize)
+{
+    ContentDialogModel below(
+        u"Edit remark"_s, u"What the student forgot,\nand what he should bring next time."_s, QUrl(), nullptr,
+        ContentDialogModel::Buttons{u"Save"_s, nullptr, u"Cancel"_s, nullptr, {}, nullptr}, false, false,
+        QString());
+    below.SetBuiltInContent(u"text"_s);
+    below.SetWatermark(u"Remark"_s, true);
+    ContentDialogModel message(u"Not saved"_s, u"The remark is too long."_s, QUrl(), nullptr,
+                               ContentDialogModel::Buttons{u"OK"_s, nullptr, QString(), nullptr, {}, nullptr},
+                               false, false, QString());
+    LayerOverAButton view;
+    ASSERT_TRUE(view.Show("text: \"Remark\""));
+    // Room for both dialogs whole.
+    view.window.resize(800, 600);
+    const auto dialogs = [&] {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+            if (item->property("dialog").value<QObject*>() != nullptr) {
+                found << item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                look(child);
+            }
+        };
+        look(view.layer);
+        return found;
+    };
+    const auto expectOwnSize = [](QQuickItem* dialog, const char* which) {
+        EXPECT_NEAR(dialog->width(), dialog->implicitWidth(), 1) << which;
+        EXPECT_NEAR(dialog->height(), dialog->implicitHeight(), 1) << which;
+    };
+
+    view.layer->setProperty("dialogs", QVariantList{QVariant::fromValue<QObject*>(&below),
+                                                    QVariant::fromValue<QObject*>(&message)});
+    QTest::qWait(50);
+    QList<QQuickItem*> shown = dialogs();
+    ASSERT_EQ(shown.size(), 2);
+    expectOwnSize(shown[0], "the dialog below");
+    expectOwnSize(shown[1], "the message over it");
+    EXPECT_LT(shown[1]->height(), shown[0]->height());
+
+    view.Open(&below);
+    QTest::qWait(50);
+    shown = dialogs();
+    ASSERT_EQ(shown.size(), 1);
+    expectOwnSize(shown[0], "the dialog below, the message gone");
+    view.Finish();
+    EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.text().toStdString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vellora.UI
 
 // A menu built from menu entry view models (objects with header, items, hasItems, command,
 // commandParameter, isEnabled and isSeparator): a separator draws as a line, an entry with
@@ -15,11 +16,25 @@ Menu {
     property var entries: null
     property bool releaseOnClose: false
 
-    // Opens the menu under the item with the entries of this moment.
+    // Opens the menu under the item with the entries of this moment. Opened by keys, it starts on
+    // its first entry, which Return then runs: no entry was highlighted, and Return did nothing
+    // before an arrow key. Opened by a click, the pointer highlights what it reaches.
     function openFor(list, item) {
         menu.releaseOnClose = true
         menu.entries = list
         menu.popup(item, 0, item.height)
+        if (KeyboardUse.lastPressByKeys())
+            menu.currentIndex = menu.firstEntry()
+    }
+
+    // The index of the first entry that can be chosen (no separator, no disabled entry); -1 when none.
+    function firstEntry() {
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            if (item && item.enabled && item.highlighted !== undefined)
+                return i
+        }
+        return -1
     }
 
     function fill(target, list) {

@@ -337,12 +337,12 @@ Item {
             tryVerify(() => !menu.visible)
         }
 
-        // The keys show where they are in a menu opened by the keyboard: Down highlights the first
-        // entry, and then the next.
+        // The keys show where they are in a menu opened by the keyboard: it starts on the first
+        // entry, and Down highlights the next.
         function test_downHighlightsAnEntryOfAMenuOpenedByTheKeys_data() {
             return [
-                {tag: "Down", keys: [Qt.Key_Down], highlighted: 0},
-                {tag: "Down twice", keys: [Qt.Key_Down, Qt.Key_Down], highlighted: 1}
+                {tag: "Down", keys: [Qt.Key_Down], highlighted: 1},
+                {tag: "Down twice", keys: [Qt.Key_Down, Qt.Key_Down], highlighted: 2}
             ]
         }
         function test_downHighlightsAnEntryOfAMenuOpenedByTheKeys(data) {
@@ -355,7 +355,7 @@ Item {
             keyClick(Qt.Key_Space)
             const menu = button.menu
             tryVerify(() => menu !== null && menu.opened)
-            compare(menu.currentIndex, -1)
+            compare(menu.currentIndex, 0)
             for (const key of data.keys)
                 keyClick(key)
             compare(menu.currentIndex, data.highlighted)
@@ -375,7 +375,6 @@ Item {
             keyClick(Qt.Key_Space)
             const menu = button.menu
             tryVerify(() => menu !== null && menu.opened)
-            keyClick(Qt.Key_Down)
             verify(menu.itemAt(0).highlighted)
             compare(menu.itemAt(0).background.color, Theme.listSelection)
             verify(contrast(menu.itemAt(0).contentItem.color, menu.itemAt(0).background.color) >= 4.5,

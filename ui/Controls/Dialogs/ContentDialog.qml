@@ -23,6 +23,25 @@ FocusScope {
     // heard "Seating plan incomplete" and then Yes and No, never what was asked.
     Accessible.description: control.dialog.description
 
+    // The dialog opens with the keys on its content's first field, shown as Tab shows them: a check
+    // box, a drop-down box or a date field wears its focus ring only when a key brought the keys,
+    // where a text field shows its cursor either way, so a dialog that began with one of those
+    // showed no sign of where the keys were.
+    function takeFirstKeys() {
+        control.forceActiveFocus(Qt.TabFocusReason)
+        // A template's content is made after the dialog: it takes the keys once it is there.
+        if (control.dialog.hasContent && templateContent.status !== Loader.Ready) {
+            control.keysOnLoad = true
+            return
+        }
+        // The content's first field took the keys as it was made, for no reason of its own. Every
+        // control and text field has that reason; a plain item that took the keys has none.
+        const item = control.Window.activeFocusItem
+        if (item !== null && control.holds(item) && "focusReason" in item)
+            item["focusReason"] = Qt.TabFocusReason
+    }
+    property bool keysOnLoad: false
+
     // The dialog below the top one takes the keys again once it is on top.
     onEnabledChanged: {
         if (control.enabled)
@@ -174,6 +193,12 @@ FocusScope {
                     // The content's first field takes the keys when the dialog opens.
                     focus: control.dialog.hasContent
                     visible: status === Loader.Ready
+                    onLoaded: {
+                        if (control.keysOnLoad) {
+                            control.keysOnLoad = false
+                            control.takeFirstKeys()
+                        }
+                    }
                     Component.onCompleted: {
                         if (control.dialog.hasContent)
                             setSource(control.dialog.contentSource, { "viewModel": control.dialog.dataContext })

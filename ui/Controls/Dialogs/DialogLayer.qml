@@ -12,7 +12,7 @@ Item {
     property var dialogs: []
     readonly property bool anyOpen: dialogLayer.dialogs.length > 0
     // Where the toasts sit while a dialog is open.
-    readonly property real windowTop: window.y
+    readonly property real windowTop: stack.highestTop
 
     visible: dialogLayer.anyOpen
 
@@ -60,52 +60,41 @@ Item {
         }
     }
 
+    // Each dialog stands at its own size in the middle: a message over a dialog took the size of
+    // the tallest and widest open dialog, and the dialog below kept the message's size after it
+    // closed until its own content changed.
     Item {
-        id: window
-        anchors.centerIn: parent
-        width: Math.min(dialogLayer.width - 40, stack.widest)
-        height: Math.min(dialogLayer.height - 40, stack.tallest)
+        id: stack
+        anchors.fill: parent
 
-        Item {
-            id: stack
-            anchors.fill: parent
-            property real widest: 0
-            property real tallest: 0
+        // The delegate reads the layer's id (unqualified for qmllint of Qt 6.4, bound in 6.5).
+        // qmllint disable unqualified
+        Repeater {
+            id: repeater
+            model: dialogLayer.dialogs
 
-            // The delegate reads the stack's id (unqualified for qmllint of Qt 6.4, bound in 6.5).
-            // qmllint disable unqualified
-            Repeater {
-                id: repeater
-                model: dialogLayer.dialogs
-                onItemAdded: stack.measure()
-                onItemRemoved: stack.measure()
-
-                ContentDialog {
-                    required property ContentDialogModel modelData
-                    dialog: modelData
-                    anchors.fill: parent
-                    visible: true
-                    onImplicitWidthChanged: stack.measure()
-                    onImplicitHeightChanged: stack.measure()
-                    Component.onCompleted: forceActiveFocus()
-                }
+            ContentDialog {
+                required property ContentDialogModel modelData
+                dialog: modelData
+                anchors.centerIn: parent
+                width: Math.min(dialogLayer.width - 40, implicitWidth)
+                height: Math.min(dialogLayer.height - 40, implicitHeight)
+                visible: true
+                Component.onCompleted: takeFirstKeys()
             }
+        }
 
-            // qmllint enable unqualified
+        // qmllint enable unqualified
 
-            function measure() {
-                let width = 0
-                let height = 0
-                for (let i = 0; i < repeater.count; ++i) {
-                    const item = repeater.itemAt(i)
-                    if (item) {
-                        width = Math.max(width, item.implicitWidth)
-                        height = Math.max(height, item.implicitHeight)
-                    }
-                }
-                widest = width
-                tallest = height
+        // The highest top of the open dialogs: the toasts keep above every one of them.
+        readonly property real highestTop: {
+            let top = dialogLayer.height
+            for (let i = 0; i < repeater.count; ++i) {
+                const item = repeater.itemAt(i)
+                if (item)
+                    top = Math.min(top, item.y)
             }
+            return top
         }
     }
 }

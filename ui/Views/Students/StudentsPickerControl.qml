@@ -35,6 +35,9 @@ Item {
             objectName: "modeBox"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
+            // The picker opens with the keys on its first field, as every dialog does: they lay on
+            // no control, and neither the arrow keys nor Tab's ring showed where they were.
+            focus: true
             model: root.viewModel.importModes
             currentIndex: root.viewModel.isInCourseMode ? 1 : 0
             onActivated: root.viewModel.importMode = currentText
