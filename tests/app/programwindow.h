@@ -32,6 +32,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,10 @@ protected:
     void Click(QQuickItem* item, QPointF at = QPointF(-1, -1))
     {
         ASSERT_NE(item, nullptr);
+        // A change just made (a tab enabled, a dialog opened) lays the window out anew at its next
+        // polish, which a loaded machine may not have reached yet: pressed before it, the click
+        // lands where the item is no more once the press has moved the layout on.
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window->Window(), 30000));
         const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
         QTest::mouseClick(window->Window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
         Settle();

@@ -56,18 +56,21 @@ def display(scratch: pathlib.Path):
         print("no Xvfb or openbox: the starts run offscreen")
         yield None
         return
-    number = 150 + os.getpid() % 500
-    while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
-        number += 1
-    name = f":{number}"
-    server = subprocess.Popen(["Xvfb", name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The server takes a free display number itself and names it once it takes connections: a number
+    # chosen here could be taken by another server starting at the same time (two test runs, or a
+    # desktop of another session), and the starts would then run on that one.
+    ready, announce = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(announce), "-screen", "0", "1600x1000x24",
+                               "-nolisten", "tcp"],
+                              pass_fds=(announce,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(announce)
     manager = None
     try:
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                break
-            time.sleep(0.05)
+        with os.fdopen(ready) as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise RuntimeError(f"Xvfb did not start (exit code {server.poll()})")
+        name = f":{number}"
         manager = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=name, HOME=str(scratch)),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(0.5)

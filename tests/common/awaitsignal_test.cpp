@@ -32,13 +32,16 @@ void ProcessEvents()
     }
 }
 
-void ProcessEventsFor(std::chrono::milliseconds time)
+// Runs the event loop until `done` holds. The limit only ends a wait that would never end: a loaded
+// machine may pause the process past a short time limit before its timer is handled.
+bool ProcessEventsUntil(const bool& done)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < time.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     }
+    return done;
 }
 
 // Waits for `count` ticks, one wait after the other, as a loop that waits until its state is reached.
@@ -127,8 +130,14 @@ TEST(AwaitSignal, ASenderThatGoesDuringTheWaitEndsItWithTheDefaultValue)
 
 struct TimeoutCase
 {
+    enum When
+    {
+        AtOnce,
+        Never,
+        AfterTheLimit, // once the time limit has ended the wait
+    };
     const char* name;
-    std::chrono::milliseconds emitAfter; // negative: never
+    When emitted;
     std::optional<int> expected;
 };
 
@@ -145,13 +154,16 @@ TEST_P(AwaitSignalWithTimeout, GivesTheValueOnlyWhenItCameInTime)
         value = co_await AwaitSignal(&ticker, &Ticker::ticked, 40ms);
         done = true;
     }(ticker, done, value);
-    if (GetParam().emitAfter >= 0ms) {
-        ProcessEventsFor(GetParam().emitAfter);
+    if (GetParam().emitted == TimeoutCase::AtOnce) {
         Q_EMIT ticker.ticked(7);
     }
-    ProcessEventsFor(150ms);
-    EXPECT_TRUE(done);
+    ASSERT_TRUE(ProcessEventsUntil(done));
     EXPECT_EQ(value, GetParam().expected);
+    if (GetParam().emitted == TimeoutCase::AfterTheLimit) {
+        Q_EMIT ticker.ticked(7);
+        ProcessEvents();
+        EXPECT_EQ(value, GetParam().expected);
+    }
     // An emission after the wait is over changes nothing.
     Q_EMIT ticker.ticked(8);
     ProcessEvents();
@@ -159,9 +171,9 @@ TEST_P(AwaitSignalWithTimeout, GivesTheValueOnlyWhenItCameInTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AwaitSignalWithTimeout,
-                         ::testing::Values(TimeoutCase{"InTime", 0ms, 7},
-                                           TimeoutCase{"Never", -1ms, std::nullopt},
-                                           TimeoutCase{"TooLate", 120ms, std::nullopt}),
+                         ::testing::Values(TimeoutCase{"InTime", TimeoutCase::AtOnce, 7},
+                                           TimeoutCase{"Never", TimeoutCase::Never, std::nullopt},
+                                           TimeoutCase{"TooLate", TimeoutCase::AfterTheLimit, std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
