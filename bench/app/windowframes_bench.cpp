@@ -387,6 +387,19 @@ private:
     pid_t m_manager = 0;
 };
 
+bool Counting()
+{
+    static const bool counting = !qEnvironmentVariableIsEmpty("VELLORA_BENCH_COUNT");
+    return counting;
+}
+
+// A visit that never settles ends after this. Counted under callgrind, the renderer's frames take
+// seconds each and the GUI thread makes its controls one a step: the visit runs for minutes.
+qint64 VisitCapMs()
+{
+    return Counting() ? 1'800'000 : 10'000;
+}
+
 struct Visit
 {
     double settledMs = 0;
@@ -456,7 +469,7 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
         if (readyShown && swapped >= 0 && app.Now() - swapped >= QuietMs * 1000000 && ready()) {
             visit.quiet = true;
             loop.quit();
-        } else if (app.Now() - start >= qint64(10000) * 1000000) {
+        } else if (app.Now() - start >= VisitCapMs() * 1000000) {
             loop.quit();
         }
     });
@@ -778,7 +791,7 @@ constexpr int VisitsPerRound = 3;
 bool CountsInstructions(const std::string& page, int round)
 {
     static const QByteArray wanted = qgetenv("VELLORA_BENCH_COUNT");
-    return !wanted.isEmpty() && wanted.toStdString() == page + ":" + std::to_string(round);
+    return Counting() && wanted.toStdString() == page + ":" + std::to_string(round);
 }
 
 void StartCounting([[maybe_unused]] bool count)
