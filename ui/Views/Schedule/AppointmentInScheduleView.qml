@@ -37,7 +37,8 @@ Item {
     // The lowest edge of the texts shown.
     readonly property real contentBottom: Math.max(title.height,
                                                    description.visible ? description.y + description.height : 0,
-                                                   plan.visible ? plan.y + plan.height : 0)
+                                                   plan.item !== null && (plan.item as Item).visible
+                                                   ? (plan.item as Item).y + (plan.item as Item).height : 0)
 
     // Below the cancellation's fading (z -1), which the texts stand above.
     Rectangle {
@@ -136,25 +137,27 @@ Item {
     }
 
     // A lesson's plan fills what is left below the other texts. Made only for a lesson that has
-    // one: a week makes this view for each of its hundred items and more, and the text with its
-    // word measure and bindings cost an eighth of each item's making in the many lessons without.
+    // one, and placed by its own bindings: a week makes this view for each of its hundred items and
+    // more, and the text with its word measure and bindings cost an eighth of each item's making in
+    // the many lessons without. The loader stands at the view's corner, as large as its text.
     // The text reads the view's ids, which qmllint of Qt 6.4 reports as unqualified access.
     // qmllint disable unqualified
     Loader {
         id: plan
-        x: root.contentLeft
-        y: description.visible ? Math.round(description.y + description.height)
-                               : cancellation.visible ? Math.round(cancellation.y + cancellation.height)
-                               : Math.round(title.height)
-        width: root.contentWidth
-        height: Math.max(0, Math.round(root.height - plan.y))
         active: root.planText.length > 0
-        // Left out where not even its first line fits below the other texts: a text keeps its first
-        // line whatever its height, and a small item showed it cut through the middle under the
-        // "more" button.
-        visible: plan.item !== null && (plan.item as Text).contentHeight <= plan.height
         sourceComponent: WordWrapText {
+            id: lessonPlan
             objectName: "LessonPlan"
+            x: root.contentLeft
+            y: description.visible ? Math.round(description.y + description.height)
+                                   : cancellation.visible ? Math.round(cancellation.y + cancellation.height)
+                                   : Math.round(title.height)
+            width: root.contentWidth
+            height: Math.max(0, Math.round(root.height - lessonPlan.y))
+            // Left out where not even its first line fits below the other texts: a text keeps its
+            // first line whatever its height, and a small item showed it cut through the middle
+            // under the "more" button.
+            visible: lessonPlan.contentHeight <= lessonPlan.height
             text: root.planText
             color: Theme.secondaryTextColor
             weight: Font.Light
