@@ -65,6 +65,9 @@
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -384,12 +387,28 @@ private:
     pid_t m_manager = 0;
 };
 
+bool Counting()
+{
+    static const bool counting = !qEnvironmentVariableIsEmpty("VELLORA_BENCH_COUNT");
+    return counting;
+}
+
+// A visit that never settles ends after this. Counted under callgrind, the renderer's frames take
+// seconds each and the GUI thread makes its controls one a step: the visit runs for minutes.
+qint64 VisitCapMs()
+{
+    return Counting() ? 1'800'000 : 10'000;
+}
+
 struct Visit
 {
     double settledMs = 0;
     // The last frame before the quiet, also when it showed what the one before it did.
     double lastFrameMs = 0;
     double frames = 0;
+    // All the GUI thread spent from the click to the end of the quiet after the settled screen (the
+    // quiet's own checks cost little): a figure that a shared machine moves less than wall times.
+    double guiCpuMs = 0;
     Step longest;
     Pass longestPass;
     bool quiet = false;
@@ -436,6 +455,7 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
         },
         Qt::DirectConnection);
     app.Reset();
+    const double cpuAtStart = GuiThreadCpuMilliseconds();
     open();
     Visit visit;
     // The GUI thread waits for its events as the program's loop does: a loop that polled would keep
@@ -449,7 +469,7 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
         if (readyShown && swapped >= 0 && app.Now() - swapped >= QuietMs * 1000000 && ready()) {
             visit.quiet = true;
             loop.quit();
-        } else if (app.Now() - start >= qint64(10000) * 1000000) {
+        } else if (app.Now() - start >= VisitCapMs() * 1000000) {
             loop.quit();
         }
     });
@@ -457,6 +477,7 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
     loop.exec();
     QObject::disconnect(connection);
     QObject::disconnect(synchronising);
+    visit.guiCpuMs = GuiThreadCpuMilliseconds() - cpuAtStart;
     visit.settledMs = shown >= 0 ? double(shown - start) / 1e6 : 0;
     visit.lastFrameMs = lastSwap >= 0 ? double(lastSwap - start) / 1e6 : 0;
     visit.frames = frames;
@@ -661,6 +682,7 @@ struct Figures
     std::vector<double> stepWall;
     std::vector<double> lastFrame;
     std::vector<double> frames;
+    std::vector<double> guiCpu;
     std::string worstStep;
     double worstCpu = -1;
     int notQuiet = 0;
@@ -676,6 +698,7 @@ struct Figures
         stepWall.push_back(visit.longest.wallMs);
         lastFrame.push_back(visit.lastFrameMs);
         frames.push_back(visit.frames);
+        guiCpu.push_back(visit.guiCpuMs);
         notQuiet += visit.quiet ? 0 : 1;
         if (visit.longest.cpuMs > worstCpu) {
             worstCpu = visit.longest.cpuMs;
@@ -708,10 +731,10 @@ void PrintHeader(const char* title)
     CPU_ZERO(&cores);
     const int usable = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 0;
     std::printf("\n%s (load %.1f, %d cores usable)\n", title, load[0], usable);
-    std::printf("%-24s %-5s %9s %9s %4s %9s %9s %4s %9s %10s %6s %9s %9s %4s %9s  %-42s %s\n", "page",
+    std::printf("%-24s %-5s %9s %9s %4s %9s %9s %4s %9s %10s %6s %9s %9s %9s %4s %9s  %-42s %s\n", "page",
                 "visit", "settled", "max", "goal", "step cpu", "max cpu", "goal", "max wall", "last frame",
-                "frames", "pass cpu", "max cpu", "goal", "max wall", "longest step (receiver, event type)",
-                "longest pass: its events, its longest one");
+                "frames", "gui cpu", "pass cpu", "max cpu", "goal", "max wall",
+                "longest step (receiver, event type)", "longest pass: its events, its longest one");
     if (!App().Passes().Installed()) {
         std::printf("(passes not measured: the GUI thread's event dispatcher is not glib's)\n");
     }
@@ -724,12 +747,12 @@ void PrintRow(const std::string& page, const char* visit, const Figures& figures
     const double passMax = Max(figures.passCpu);
     const std::string step = figures.worstStep + (figures.notQuiet > 0 ? " (never quiet)" : "");
     std::printf(
-        "%-24s %-5s %7.1fms %7.1fms %4s %7.1fms %7.1fms %4s %7.1fms %8.0fms %6.0f %7.1fms %7.1fms %4s "
-        "%7.1fms  %-42s %d, %s\n",
+        "%-24s %-5s %7.1fms %7.1fms %4s %7.1fms %7.1fms %4s %7.1fms %8.0fms %6.0f %7.1fms %7.1fms %7.1fms "
+        "%4s %7.1fms  %-42s %d, %s\n",
         page.c_str(), visit, settledMedian, Max(figures.settled), Verdict(settledMedian, settledGoal),
         Median(figures.stepCpu), cpuMax, Verdict(cpuMax, StepGoalMs), Max(figures.stepWall),
-        Median(figures.lastFrame), Median(figures.frames), Median(figures.passCpu), passMax,
-        Verdict(passMax, StepGoalMs), Max(figures.passWall), step.c_str(), figures.worstPass.events,
+        Median(figures.lastFrame), Median(figures.frames), Median(figures.guiCpu), Median(figures.passCpu),
+        passMax, Verdict(passMax, StepGoalMs), Max(figures.passWall), step.c_str(), figures.worstPass.events,
         Figures::Name(figures.worstPass.longest).c_str());
 }
 
@@ -762,6 +785,36 @@ void PrintOverGoal(const std::vector<std::pair<std::string, const Figures*>>& ro
 
 constexpr int VisitsPerRound = 3;
 
+// Under callgrind (--instr-atstart=no), VELLORA_BENCH_COUNT=PAGE:ROUND counts the instructions of
+// that one visit (round 0 is the first visit, 1 the next) and ends the benchmark after it: a count
+// that a shared machine's load does not move, where the times of a few milliseconds drown in it.
+bool CountsInstructions(const std::string& page, int round)
+{
+    static const QByteArray wanted = qgetenv("VELLORA_BENCH_COUNT");
+    return Counting() && wanted.toStdString() == page + ":" + std::to_string(round);
+}
+
+void StartCounting([[maybe_unused]] bool count)
+{
+#ifdef CALLGRIND_START_INSTRUMENTATION
+    if (count) {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+    }
+#endif
+}
+
+void StopCounting([[maybe_unused]] bool count, [[maybe_unused]] const std::string& page,
+                  [[maybe_unused]] int round)
+{
+#ifdef CALLGRIND_STOP_INSTRUMENTATION
+    if (count) {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT((page + ":" + std::to_string(round)).c_str());
+    }
+#endif
+}
+
 // A wide window with the pane pinned, so that its buttons are one click away as on a teacher's desk.
 std::unique_ptr<SchoolYearProgram> StartProgram()
 {
@@ -786,12 +839,20 @@ void BM_WindowPages(benchmark::State& state)
         const SchoolYearChoice choice = Choose(program);
         QQuickWindow& window = *program.Window();
         double roundMs = 0;
-        for (int visit = 0; visit < VisitsPerRound; ++visit) {
+        bool counted = false;
+        for (int visit = 0; visit < VisitsPerRound && !counted; ++visit) {
             for (const Page& page : pages) {
                 bool clicked = false;
+                const bool count = CountsInstructions(page.name, visit);
+                StartCounting(count);
                 const Visit seen = Measure(
                     window, [&] { clicked = page.open(program, choice); },
                     [&] { return page.ready(program); });
+                StopCounting(count, page.name, visit);
+                if (count) {
+                    counted = true;
+                    break;
+                }
                 if (!clicked) {
                     state.SkipWithError(("nothing to click for the " + page.name + " page").c_str());
                     return;
@@ -802,6 +863,10 @@ void BM_WindowPages(benchmark::State& state)
         }
         state.SetIterationTime(roundMs / 1e3);
         Started().clear();
+        if (counted) {
+            state.SkipWithError("one visit counted under callgrind; no figures");
+            break;
+        }
     }
     PrintHeader("Pages in the window: from the click to the settled screen");
     double worstSettled = 0;

@@ -407,10 +407,13 @@ TEST_F(ScheduleWindow, ALessonsPlanShowsOnlyWhereItsFirstLineFits)
         QList<QQuickItem*> found;
         FindIf([&](QQuickItem* item) {
             if (qvariant_cast<AppointmentViewModel*>(item->property("appointment")) != nullptr) {
+                // The plan is made (by a loader of the item's view) only for a lesson that has one.
                 for (QQuickItem* child : item->childItems()) {
-                    if (child->objectName() == u"LessonPlan"_s &&
-                        !child->property("text").toString().isEmpty()) {
-                        found << child;
+                    for (QQuickItem* made : child->childItems()) {
+                        if (made->objectName() == u"LessonPlan"_s &&
+                            !made->property("text").toString().isEmpty()) {
+                            found << made;
+                        }
                     }
                 }
             }

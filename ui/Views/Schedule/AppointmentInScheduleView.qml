@@ -22,6 +22,8 @@ Item {
     readonly property bool isCanceled: root.appointment ? root.appointment.isCanceled : false
     readonly property bool showsDescriptions: root.appointment ? root.appointment.showDescriptionInSchedule : false
     readonly property bool isCourseAppointment: root.appointment ? root.appointment.isCourseAppointment : false
+    readonly property string planText: root.showsDescriptions && root.isCourseAppointment
+                                       ? (root.appointment ? root.appointment.descriptionLong : "") : ""
 
     // The column the texts stand in, right of the strip, in whole pixels as a layout gives them.
     readonly property real contentLeft: strip.width + 4
@@ -35,7 +37,8 @@ Item {
     // The lowest edge of the texts shown.
     readonly property real contentBottom: Math.max(title.height,
                                                    description.visible ? description.y + description.height : 0,
-                                                   plan.visible && plan.text.length > 0 ? plan.y + plan.height : 0)
+                                                   plan.item !== null && (plan.item as Item).visible
+                                                   ? (plan.item as Item).y + (plan.item as Item).height : 0)
 
     // Below the cancellation's fading (z -1), which the texts stand above.
     Rectangle {
@@ -133,23 +136,34 @@ Item {
         maximumLineCount: 2
     }
 
-    WordWrapText {
+    // A lesson's plan fills what is left below the other texts. Made only for a lesson that has
+    // one, and placed by its own bindings: a week makes this view for each of its hundred items and
+    // more, and the text with its word measure and bindings cost an eighth of each item's making in
+    // the many lessons without. The loader stands at the view's corner, as large as its text.
+    // The text reads the view's ids, which qmllint of Qt 6.4 reports as unqualified access.
+    // qmllint disable unqualified
+    Loader {
         id: plan
-        objectName: "LessonPlan"
-        x: root.contentLeft
-        y: description.visible ? Math.round(description.y + description.height)
-                               : cancellation.visible ? Math.round(cancellation.y + cancellation.height)
-                               : Math.round(title.height)
-        width: root.contentWidth
-        height: Math.max(0, Math.round(root.height - plan.y))
-        // Left out where not even its first line fits below the other texts: a text keeps its first
-        // line whatever its height, and a small item showed it cut through the middle under the
-        // "more" button.
-        visible: root.showsDescriptions && root.isCourseAppointment && plan.contentHeight <= plan.height
-        text: root.showsDescriptions && root.isCourseAppointment ? (root.appointment ? root.appointment.descriptionLong : "") : ""
-        color: Theme.secondaryTextColor
-        weight: Font.Light
+        active: root.planText.length > 0
+        sourceComponent: WordWrapText {
+            id: lessonPlan
+            objectName: "LessonPlan"
+            x: root.contentLeft
+            y: description.visible ? Math.round(description.y + description.height)
+                                   : cancellation.visible ? Math.round(cancellation.y + cancellation.height)
+                                   : Math.round(title.height)
+            width: root.contentWidth
+            height: Math.max(0, Math.round(root.height - lessonPlan.y))
+            // Left out where not even its first line fits below the other texts: a text keeps its
+            // first line whatever its height, and a small item showed it cut through the middle
+            // under the "more" button.
+            visible: lessonPlan.contentHeight <= lessonPlan.height
+            text: root.planText
+            color: Theme.secondaryTextColor
+            weight: Font.Light
+        }
     }
+    // qmllint enable unqualified
 
     // Drawn from plain items rather than a styled button: a week makes one for every item, and a
     // styled button took a fifth of the page's first frame.
