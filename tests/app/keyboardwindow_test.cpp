@@ -541,6 +541,16 @@ TEST_F(KeyboardWindow, AMenuOpenedByKeysStartsOnItsFirstEntry)
             continue;
         }
         EXPECT_EQ(highlighted(), first) << c.opening << ": the first entry is not highlighted";
+        // Closed by Escape, the menu leaves the keys where they were, with their ring.
+        Key(Qt::Key_Escape);
+        Settle();
+        EXPECT_TRUE(add->hasActiveFocus()) << c.opening << ": Escape left the keys elsewhere";
+        EXPECT_TRUE(add->property("visualFocus").toBool())
+            << c.opening << ": after Escape no ring, the focus reason is "
+            << add->property("focusReason").toInt();
+        Key(*c.key);
+        ASSERT_NE(WaitForText(Resources::Appointment(), "QQuickMenuItem"), nullptr) << c.opening;
+        Settle();
         Key(Qt::Key_Return);
         EXPECT_TRUE(WaitForDialogs(1)) << c.opening << ": Return ran no entry";
         Key(Qt::Key_Escape);

@@ -15,6 +15,8 @@ Menu {
 
     property var entries: null
     property bool releaseOnClose: false
+    // The control the menu was opened from, which takes the keys back when it closes.
+    property Item opener: null
 
     // Opens the menu under the item with the entries of this moment. Opened by keys, it starts on
     // its first entry, which Return then runs: no entry was highlighted, and Return did nothing
@@ -22,6 +24,7 @@ Menu {
     function openFor(list, item) {
         menu.releaseOnClose = true
         menu.entries = list
+        menu.opener = item
         menu.popup(item, 0, item.height)
         if (KeyboardUse.lastPressByKeys())
             menu.currentIndex = menu.firstEntry()
@@ -92,6 +95,12 @@ Menu {
 
     onEntriesChanged: rebuild()
     onClosed: {
+        // Given back by keys, the keys show their ring there, as after Tab: a popup's close gives
+        // them back for a reason that shows none.
+        const opener = menu.opener
+        if (opener && opener.activeFocus && "focusReason" in opener && KeyboardUse.lastPressByKeys())
+            opener["focusReason"] = Qt.TabFocusReason
+        menu.opener = null
         if (menu.releaseOnClose) {
             menu.releaseOnClose = false
             menu.entries = null
