@@ -127,6 +127,30 @@ TEST_F(CourseExportWindow, ExportsTheTickedPartsIntoTheAnsweredFile)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Before an export the step line under the boxes takes no room, so no gap stands above the buttons;
+// once Export is pressed it tells the step.
+TEST_F(CourseExportWindow, TheStepLineShowsOnlyOnceTheExportHasAStep)
+{
+    StartUp(QSize(1024, 768));
+    const Course largest = test::LargestCourse(Data());
+    test::WaitFor(Navigation().NavigateTo(u"Views.CourseView"_s, QString::number(largest.id)));
+    Settle();
+
+    OpenExport();
+    EXPECT_EQ(Named(u"ExportStepText"_s), nullptr) << "an empty step line takes room";
+    Click(Named(u"IncludeCourseBookCheckBox"_s));
+    Click(Named(u"PrimaryButton"_s));
+    QQuickItem* step = WaitForNamed(u"ExportStepText"_s);
+    ASSERT_NE(step, nullptr);
+    EXPECT_FALSE(step->property("text").toString().isEmpty());
+    EXPECT_GT(step->height(), 0);
+    const QString path = files.filePath(u"steps.xlsx"_s);
+    AnswerSaveDialog(path);
+    ExpectToldWhereSaved(path);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 20000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(CourseExportWindow, TheEyeShowsAHiddenCourseAgain)
 {
     StartUp(QSize(1200, 800));
