@@ -23,6 +23,16 @@ class CourseExportWindow : public ProgramWindow
 protected:
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
+    // The program started in a window of the size, on the page of the demo school's largest course.
+    Course StartOnTheLargestCourse(QSize size)
+    {
+        StartUp(size);
+        const Course largest = test::LargestCourse(Data());
+        test::WaitFor(Navigation().NavigateTo(u"Views.CourseView"_s, QString::number(largest.id)));
+        Settle();
+        return largest;
+    }
+
     // Opens the export from the course page's menu in the navigation bar.
     void OpenExport()
     {
@@ -79,10 +89,7 @@ protected:
 
 TEST_F(CourseExportWindow, ExportsTheTickedPartsIntoTheAnsweredFile)
 {
-    StartUp(QSize(1200, 800));
-    const Course largest = test::LargestCourse(Data());
-    test::WaitFor(Navigation().NavigateTo(u"Views.CourseView"_s, QString::number(largest.id)));
-    Settle();
+    const Course largest = StartOnTheLargestCourse(QSize(1200, 800));
 
     OpenExport();
     // Nothing is ticked on a fresh installation, so Export cannot be pressed.
@@ -131,10 +138,7 @@ TEST_F(CourseExportWindow, ExportsTheTickedPartsIntoTheAnsweredFile)
 // once Export is pressed it tells the step.
 TEST_F(CourseExportWindow, TheStepLineShowsOnlyOnceTheExportHasAStep)
 {
-    StartUp(QSize(1024, 768));
-    const Course largest = test::LargestCourse(Data());
-    test::WaitFor(Navigation().NavigateTo(u"Views.CourseView"_s, QString::number(largest.id)));
-    Settle();
+    StartOnTheLargestCourse(QSize(1024, 768));
 
     OpenExport();
     EXPECT_EQ(Named(u"ExportStepText"_s), nullptr) << "an empty step line takes room";
