@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Vellora.UI
 
-// Where Tab goes in lists that get rows while shown.
+// Where Tab goes in lists that get rows while shown, and after a button that hides itself.
 Item {
     id: root
     width: 400
@@ -28,6 +28,32 @@ Item {
                 width: 400
                 height: 40
             }
+        }
+    }
+
+    Component {
+        id: formComponent
+        Column {
+            id: form
+            property alias button: reveal
+            property alias field: field
+            property alias after: after
+            property bool shown: false
+            property int runs: 0
+            RevealButton {
+                id: reveal
+                text: "Set time"
+                visible: !form.shown
+                command: QtObject {
+                    function execute(parameter) {
+                        form.runs += 1
+                        form.shown = true
+                    }
+                }
+                revealed: field
+            }
+            Button { id: field; text: "From"; visible: form.shown }
+            Button { id: after; text: "After" }
         }
     }
 
@@ -69,6 +95,36 @@ Item {
                 back.unshift(root.Window.activeFocusItem.objectName)
             }
             compare(back, data.order)
+        }
+
+        // Pressed by key, the button hands the keys to the field it showed, with the ring, and the
+        // next Tab goes on from there; clicked, it hands them on without the ring.
+        function test_revealButtonHandsTheKeysToWhatItShowed_data() {
+            return [
+                { tag: "Space", key: Qt.Key_Space, ring: true },
+                { tag: "Return", key: Qt.Key_Return, ring: true },
+            ]
+        }
+        function test_revealButtonHandsTheKeysToWhatItShowed(data) {
+            const form = createTemporaryObject(formComponent, root)
+            waitForRendering(form)
+            form.button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(data.key)
+            compare(form.runs, 1)
+            verify(!form.button.visible)
+            verify(form.field.activeFocus)
+            compare(form.field.visualFocus, data.ring)
+            keyClick(Qt.Key_Tab)
+            verify(form.after.activeFocus)
+        }
+
+        function test_revealButtonClickedHandsTheKeysOnWithoutRing() {
+            const form = createTemporaryObject(formComponent, root)
+            waitForRendering(form)
+            mouseClick(form.button)
+            compare(form.runs, 1)
+            verify(form.field.activeFocus)
+            verify(!form.field.visualFocus)
         }
     }
 }
