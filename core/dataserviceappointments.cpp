@@ -13,6 +13,7 @@
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -688,7 +689,23 @@ void DataService::GetPeriod(const Course& course, std::optional<DateTime>& start
 {
     start.reset();
     end.reset();
-    for (const Appointment& a : GetAppointments(course)) {
+    // Read in the table: copied out of it first, the course's appointments were most of what a
+    // student's pane spent on the titles of the terms it lists.
+    QVarLengthArray<std::int32_t, 8> rules;
+    const auto allRules = m_tables.appointmentRules.Get();
+    for (const AppointmentRule& r : *allRules) {
+        if (r.courseFK == course.id) {
+            rules.append(r.id);
+        }
+    }
+    if (rules.isEmpty()) {
+        return;
+    }
+    const auto appointments = m_tables.appointments.Get();
+    for (const Appointment& a : *appointments) {
+        if (!rules.contains(a.appointmentruleFK)) {
+            continue;
+        }
         const DateTime first = a.firstDay + a.startTime;
         const DateTime last = a.lastDay + a.endTime;
         if (!start || first < *start) {

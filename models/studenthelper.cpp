@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include <iterator>
+#include <numeric>
+
 namespace vellora {
 
 namespace {
@@ -41,24 +44,38 @@ int Sign(int value)
 
 } // namespace
 
-int StudentHelper::CompareByName(const Student& x, const Student& y, bool sortByFirstName)
+namespace {
+
+// A student's names as the name order compares them. A sort makes them once for each student: made
+// anew in each comparison, the joined names were most of a comparison's cost, and a sort of the
+// school's students made them some ten thousand times on the GUI thread.
+struct SortNames
 {
-    const QString xLeading = (sortByFirstName ? x.firstName : x.lastName).value_or(QString());
-    const QString xTrailing = (sortByFirstName ? x.lastName : x.firstName).value_or(QString());
-    const QString yLeading = (sortByFirstName ? y.firstName : y.lastName).value_or(QString());
-    const QString yTrailing = (sortByFirstName ? y.lastName : y.firstName).value_or(QString());
+    SortNames(const Student& student, bool sortByFirstName)
+        : leading((sortByFirstName ? student.firstName : student.lastName).value_or(QString()))
+        , trailing((sortByFirstName ? student.lastName : student.firstName).value_or(QString()))
+        , joined(leading + trailing)
+    {}
+
+    QString leading;
+    QString trailing;
+    QString joined;
+};
+
+int CompareNames(const SortNames& x, const SortNames& y)
+{
     const QCollator& collator = NameCollator();
-    if (xLeading.contains(yLeading))
-        return Sign(collator.compare(xLeading + xTrailing,
-                                     yLeading.leftJustified(xLeading.size(), u' ') + yTrailing));
-    if (yLeading.contains(xLeading))
-        return Sign(collator.compare(xLeading.leftJustified(yLeading.size(), u' ') + xTrailing,
-                                     yLeading + yTrailing));
-    return Sign(collator.compare(xLeading + xTrailing, yLeading + yTrailing));
+    if (x.leading.contains(y.leading))
+        return Sign(collator.compare(x.joined, y.leading.leftJustified(x.leading.size(), u' ') + y.trailing));
+    if (y.leading.contains(x.leading))
+        return Sign(collator.compare(x.leading.leftJustified(y.leading.size(), u' ') + x.trailing, y.joined));
+    return Sign(collator.compare(x.joined, y.joined));
 }
 
-int StudentHelper::Compare(const Student& x, const Student& y, bool sortByFirstName, bool sortByIdFirst,
-                           GenderSortingStrategy strategy)
+// Compare, with the names part given as a function.
+template <typename ByName>
+int CompareWith(const Student& x, const Student& y, bool sortByIdFirst, GenderSortingStrategy strategy,
+                const ByName& byName)
 {
     if (strategy != GenderSortingStrategy::Ignore) {
         const bool xHas = x.gender != 0;
@@ -82,20 +99,63 @@ int StudentHelper::Compare(const Student& x, const Student& y, bool sortByFirstN
             if (byId != 0)
                 return Sign(byId);
         }
-        return CompareByName(x, y, sortByFirstName);
+        return byName();
     }
-    const int byName = CompareByName(x, y, sortByFirstName);
-    if (byName != 0)
-        return byName;
+    const int names = byName();
+    if (names != 0)
+        return names;
     return xHasId ? Sign(CompareIds(*x.studentId, *y.studentId)) : 0;
+}
+
+// The students in the order of Compare, stably sorted: each student's names are made once.
+template <typename Students>
+Students SortedByCompare(Students& students, bool sortByFirstName, bool sortByIdFirst,
+                         GenderSortingStrategy strategy)
+{
+    const auto at = [&students](qsizetype i) -> Student& { return *(std::begin(students) + i); };
+    const auto count = static_cast<qsizetype>(students.size());
+    std::vector<SortNames> names;
+    names.reserve(static_cast<std::size_t>(count));
+    for (const Student& student : students)
+        names.emplace_back(student, sortByFirstName);
+    std::vector<qsizetype> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
+        return CompareWith(at(x), at(y), sortByIdFirst, strategy, [&] {
+                   return CompareNames(names[static_cast<std::size_t>(x)],
+                                       names[static_cast<std::size_t>(y)]);
+               }) < 0;
+    });
+    Students sorted;
+    sorted.reserve(students.size());
+    for (const qsizetype i : order)
+        sorted.push_back(std::move(at(i)));
+    return sorted;
+}
+
+} // namespace
+
+int StudentHelper::CompareByName(const Student& x, const Student& y, bool sortByFirstName)
+{
+    return CompareNames(SortNames(x, sortByFirstName), SortNames(y, sortByFirstName));
+}
+
+int StudentHelper::Compare(const Student& x, const Student& y, bool sortByFirstName, bool sortByIdFirst,
+                           GenderSortingStrategy strategy)
+{
+    return CompareWith(x, y, sortByIdFirst, strategy, [&] { return CompareByName(x, y, sortByFirstName); });
 }
 
 std::vector<Student> StudentHelper::GetSortedStudents(std::vector<Student> students, bool sortByFirstName,
                                                       bool sortByIdFirst, GenderSortingStrategy strategy)
 {
-    std::stable_sort(students.begin(), students.end(),
-                     StudentComparer(strategy, sortByFirstName, sortByIdFirst));
-    return students;
+    return SortedByCompare(students, sortByFirstName, sortByIdFirst, strategy);
+}
+
+QList<Student> StudentHelper::GetSortedStudents(QList<Student> students, bool sortByFirstName,
+                                                bool sortByIdFirst, GenderSortingStrategy strategy)
+{
+    return SortedByCompare(students, sortByFirstName, sortByIdFirst, strategy);
 }
 
 } // namespace vellora

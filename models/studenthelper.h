@@ -21,6 +21,8 @@ int CompareByName(const Student& x, const Student& y, bool sortByFirstName);
 // A stable sort by Compare with these options.
 std::vector<Student> GetSortedStudents(std::vector<Student> students, bool sortByFirstName,
                                        bool sortByIdFirst, GenderSortingStrategy strategy);
+QList<Student> GetSortedStudents(QList<Student> students, bool sortByFirstName, bool sortByIdFirst,
+                                 GenderSortingStrategy strategy);
 
 } // namespace StudentHelper
 

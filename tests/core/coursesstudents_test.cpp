@@ -176,6 +176,17 @@ TEST_F(CoursesTest, ReadsOfCoursesAndMemberships)
     const Appointment lesson = data->Tables().appointments.Get()->first();
     EXPECT_EQ(data->GetCourse(lesson)->id, b.id);
     EXPECT_TRUE(data->IsDoubleLesson(lesson));
+    // Another course's lessons leave the period as it is; a second series of the course widens it.
+    Await(commands->AddLessons(a.id, {}, DateTime(2024, 8, 1), DateTime(2024, 12, 19), TimeSpan::FromHours(7),
+                               TimeSpan::FromHours(10), AppointmentRuleRepetitionEnum::EveryWeek, true));
+    data->GetPeriod(b, start, end);
+    EXPECT_EQ(start, DateTime(2024, 9, 2, 8));
+    EXPECT_EQ(end, DateTime(2024, 9, 9, 9));
+    Await(commands->AddLessons(b.id, {}, DateTime(2024, 9, 4), DateTime(2024, 9, 18), TimeSpan::FromHours(10),
+                               TimeSpan::FromHours(11), AppointmentRuleRepetitionEnum::EveryWeek, true));
+    data->GetPeriod(b, start, end);
+    EXPECT_EQ(start, DateTime(2024, 9, 2, 8));
+    EXPECT_EQ(end, DateTime(2024, 9, 18, 11));
 }
 
 TEST_F(StudentsTest, AddingStudentsTakesEachOnceAndSkipsMembers)

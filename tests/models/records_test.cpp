@@ -549,6 +549,47 @@ TEST(StudentHelper, OneOrderForEveryList)
     EXPECT_EQ(Order(emptyLeading, true, false, G::Ignore), (QStringList{u" Adam"_s, u"Zoe "_s}));
 }
 
+// A sort makes each student's names once, not in every comparison: it gives the order of the
+// comparison itself, for both kinds of list, also where one leading name holds another or is empty.
+TEST(StudentHelper, SortGivesTheOrderOfTheComparison)
+{
+    using G = GenderSortingStrategy;
+    const std::vector<Student> students{Pupil(u"Meyer", u"Hans"),
+                                        Pupil(u"Meyerhoff", u"Anna"),
+                                        Pupil(u"eyer", u"Zed"),
+                                        Pupil(u"", u"Otto"),
+                                        Pupil(u"Ann", u"Smith", u"7"_s),
+                                        Pupil(u"anna", u"Jones", std::nullopt, 1),
+                                        Pupil(u"Anna", u"jones", std::nullopt, 2),
+                                        Pupil(u"\u00c4nne", u"Berg"),
+                                        Pupil(u"Tom", u""),
+                                        Pupil(u"Tom", u"Adler", u"3"_s),
+                                        Pupil(u"Meyer", u"Adam"),
+                                        Pupil(u"Hans", u"Meyer")};
+    const auto names = [](const auto& sorted) {
+        QStringList shown;
+        for (const Student& student : sorted)
+            shown.append(student.ToString() + (student.studentId ? u"#"_s + *student.studentId : QString()));
+        return shown;
+    };
+    for (const bool byFirstName : {true, false}) {
+        for (const bool idFirst : {false, true}) {
+            for (const G strategy : {G::Ignore, G::FemaleFirst, G::MaleFirst}) {
+                std::vector<Student> expected = students;
+                std::stable_sort(expected.begin(), expected.end(),
+                                 StudentComparer(strategy, byFirstName, idFirst));
+                const QList<Student> list(students.begin(), students.end());
+                EXPECT_EQ(names(StudentHelper::GetSortedStudents(students, byFirstName, idFirst, strategy)),
+                          names(expected))
+                    << byFirstName << idFirst << int(strategy);
+                EXPECT_EQ(names(StudentHelper::GetSortedStudents(list, byFirstName, idFirst, strategy)),
+                          names(expected))
+                    << byFirstName << idFirst << int(strategy);
+            }
+        }
+    }
+}
+
 namespace {
 
 std::shared_ptr<CourseAggregate> Chain(int headId, const char16_t* title, std::vector<int> termIds)

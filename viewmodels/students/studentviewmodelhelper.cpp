@@ -48,8 +48,9 @@ QString StudentViewModelHelper::GetDisplayLastName(const Student& student,
 QList<Student> StudentViewModelHelper::GetSortedStudents(QList<Student> students,
                                                          const IVelloraSettingsService& settings)
 {
-    std::stable_sort(students.begin(), students.end(), StudentViewModelComparer::FromSettings(settings));
-    return students;
+    return StudentHelper::GetSortedStudents(
+        std::move(students), settings.SortByFirstName(), settings.SortByIdFirst(),
+        static_cast<GenderSortingStrategy>(settings.GenderSortingStrategy()));
 }
 
 StudentViewModelComparer StudentViewModelComparer::FromSettings(const IVelloraSettingsService& settings)
