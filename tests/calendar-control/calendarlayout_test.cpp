@@ -184,11 +184,15 @@ TEST_F(CalendarLayoutItems, ANewWeekWithItsItemsKeepsEveryRow)
     EXPECT_EQ(layout.timedItems()->rowCount(), 0);
 }
 
-// Every value of every row, by role.
+// Every value of every row, by role: all the roles the model answers, also those it names no more
+// to QML (the slots take the row as one value).
 std::vector<std::map<int, QVariant>> RowValues(const QAbstractItemModel& model)
 {
     std::vector<std::map<int, QVariant>> rows;
-    const QList<int> roles = model.roleNames().keys();
+    QList<int> roles;
+    for (int role = CalendarItemModel::ModelDataRole; role <= CalendarItemModel::RowStateRole; ++role) {
+        roles.push_back(role);
+    }
     for (int row = 0; row < model.rowCount(); ++row) {
         std::map<int, QVariant>& values = rows.emplace_back();
         for (const int role : roles) {
@@ -198,9 +202,10 @@ std::vector<std::map<int, QVariant>> RowValues(const QAbstractItemModel& model)
     return rows;
 }
 
-// A changed row names exactly the roles whose values changed: an item control updates only what
-// was named, so a role left out would keep showing the week before, and one named in vain makes
-// its bindings run again for nothing.
+// A row is named changed exactly when one of its values changed: its slot takes the row as one
+// value (RowStateRole) and tells its control of each value that differs, so a change left out would
+// keep showing the week before, and a row named in vain runs its slot again for nothing. The item
+// is named beside it only when the row shows another item.
 TEST_F(CalendarLayoutItems, AChangedRowNamesTheRolesThatChanged)
 {
     struct Item
@@ -257,7 +262,15 @@ TEST_F(CalendarLayoutItems, AChangedRowNamesTheRolesThatChanged)
                     changed.insert(role);
                 }
             }
-            EXPECT_EQ(named[static_cast<int>(row)], changed) << "row " << row;
+            std::set<int> expected;
+            if (!changed.empty()) {
+                expected.insert(CalendarItemModel::RowStateRole);
+                EXPECT_TRUE(changed.contains(CalendarItemModel::RowStateRole)) << "row " << row;
+            }
+            if (changed.contains(CalendarItemModel::ModelDataRole)) {
+                expected.insert(CalendarItemModel::ModelDataRole);
+            }
+            EXPECT_EQ(named[static_cast<int>(row)], expected) << "row " << row;
         }
         if (!sameItems) {
             items = std::move(next);
