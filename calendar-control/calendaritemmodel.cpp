@@ -1,6 +1,7 @@
 #include "calendaritemmodel.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vellora {
 
@@ -97,23 +98,43 @@ void CalendarItemModel::SetRows(std::vector<Row> rows)
         changed = {};
     };
     // Both lists are sorted by item index: walk them together, removing, inserting and updating rows.
+    // Neighbouring rows that go or come are reported in one removal or insertion: a view handles
+    // each report for all its delegates, and a week's page shows its hundred items and more at once.
     std::size_t row = 0;
     std::size_t next = 0;
+    const auto goes = [&](std::size_t shown, std::size_t coming) {
+        return shown < m_rows.size() &&
+               (coming == rows.size() || m_rows[shown].Placed.ItemIndex < rows[coming].Placed.ItemIndex);
+    };
+    const auto comes = [&](std::size_t shown, std::size_t coming) {
+        return coming < rows.size() &&
+               (shown == m_rows.size() || rows[coming].Placed.ItemIndex < m_rows[shown].Placed.ItemIndex);
+    };
     while (row < m_rows.size() || next < rows.size()) {
         const int position = static_cast<int>(row);
-        if (next == rows.size() ||
-            (row < m_rows.size() && m_rows[row].Placed.ItemIndex < rows[next].Placed.ItemIndex)) {
+        if (goes(row, next)) {
             report();
-            beginRemoveRows({}, position, position);
-            m_rows.erase(m_rows.begin() + position);
+            std::size_t end = row + 1;
+            while (goes(end, next)) {
+                ++end;
+            }
+            beginRemoveRows({}, position, static_cast<int>(end) - 1);
+            m_rows.erase(m_rows.begin() + position, m_rows.begin() + static_cast<std::ptrdiff_t>(end));
             endRemoveRows();
-        } else if (row == m_rows.size() || rows[next].Placed.ItemIndex < m_rows[row].Placed.ItemIndex) {
+        } else if (comes(row, next)) {
             report();
-            beginInsertRows({}, position, position);
-            m_rows.insert(m_rows.begin() + position, std::move(rows[next]));
+            std::size_t end = next + 1;
+            while (comes(row, end)) {
+                ++end;
+            }
+            const auto count = static_cast<int>(end - next);
+            beginInsertRows({}, position, position + count - 1);
+            m_rows.insert(m_rows.begin() + position,
+                          std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(next)),
+                          std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(end)));
             endInsertRows();
-            ++row;
-            ++next;
+            row += static_cast<std::size_t>(count);
+            next = end;
         } else {
             QList<int> roles = ChangedRoles(m_rows[row], rows[next]);
             m_rows[row] = std::move(rows[next]);
