@@ -8,8 +8,6 @@ import Vellora.Calendar
 TimedItemControl {
     id: control
 
-    property real cornerRadius: control.theme ? (control.theme as CalendarTheme).appointmentCornerRadius : 0
-
     Accessible.role: Accessible.Button
     Accessible.name: control.beginText + " " + control.text
     Accessible.selectable: true

@@ -9,23 +9,25 @@ Item {
 
     // The AppointmentControl that shows this look.
     required property var control
+    // Read here rather than in every item control: a look of its own need not round its corners.
+    readonly property real cornerRadius: look.control.theme ? (look.control.theme as CalendarTheme).appointmentCornerRadius : 0
 
     clip: true
 
     Rectangle {
         anchors.fill: parent
-        radius: look.control.cornerRadius
+        radius: look.cornerRadius
         color: look.control.theme.accentColor
     }
     Rectangle {
         anchors.fill: parent
-        radius: look.control.cornerRadius
+        radius: look.cornerRadius
         color: look.control.color
     }
     Rectangle {
         objectName: "SelectionBorder"
         anchors.fill: parent
-        radius: look.control.cornerRadius
+        radius: look.cornerRadius
         color: look.control.selected ? look.control.theme.selectionFill : "transparent"
         border.color: look.control.theme.appointmentBorder
         border.width: 1

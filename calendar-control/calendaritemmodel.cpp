@@ -1,39 +1,23 @@
 #include "calendaritemmodel.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vellora {
 
 namespace {
 
-// The roles whose values differ between the shown row and its new state. A turn of the week gives
-// most rows a new item at the same place: an item control then rebinds only its item, and the
-// bindings of its place are not evaluated again.
+// The roles whose values differ between the shown row and its new state: none when it shows the
+// same. A turn of the week gives most rows a new item at the same place: its slot then tells only
+// of its item, and the bindings of its place are not evaluated again.
 QList<int> ChangedRoles(const CalendarItemModel::Row& shown, const CalendarItemModel::Row& next)
 {
     using Model = CalendarItemModel;
-    QList<int> roles;
-    const auto note = [&roles](bool differs, int role) {
-        if (differs) {
-            roles.push_back(role);
-        }
-    };
-    note(shown.Item != next.Item || shown.Item.metaType() != next.Item.metaType(), Model::ModelDataRole);
-    note(shown.Placed.ItemIndex != next.Placed.ItemIndex, Model::ItemIndexRole);
-    note(shown.Placed.Day != next.Placed.Day, Model::DayRole);
-    note(shown.Placed.Top != next.Placed.Top, Model::TopRole);
-    note(shown.Placed.Height != next.Placed.Height, Model::HeightRole);
-    note(shown.GroupTop != next.GroupTop, Model::GroupTopRole);
-    note(shown.GroupHeight != next.GroupHeight, Model::GroupHeightRole);
-    note(shown.Placed.Column != next.Placed.Column, Model::ColumnRole);
-    note(shown.Placed.ColumnCount != next.Placed.ColumnCount, Model::ColumnCountRole);
-    note(shown.Placed.ClippedAtEnd != next.Placed.ClippedAtEnd, Model::ClippedRole);
-    note(shown.Begin != next.Begin, Model::BeginRole);
-    note(shown.End != next.End, Model::EndRole);
-    note(shown.BeginText != next.BeginText, Model::BeginTextRole);
-    note(shown.Text != next.Text, Model::TextRole);
-    note(shown.Color != next.Color, Model::ColorRole);
-    return roles;
+    const bool newItem = shown.Item != next.Item || shown.Item.metaType() != next.Item.metaType();
+    if (newItem) {
+        return {Model::ModelDataRole, Model::RowStateRole};
+    }
+    return shown == next ? QList<int>() : QList<int>{Model::RowStateRole};
 }
 
 } // namespace
@@ -80,31 +64,20 @@ QVariant CalendarItemModel::data(const QModelIndex& index, int role) const
         return row.Text;
     case ColorRole:
         return row.Color;
+    case RowStateRole:
+        return QVariant::fromValue(RowState{row, row.Placed.ItemIndex == m_selected});
     default:
         return {};
     }
 }
 
+// The slots take a row as one value: each role a delegate takes from its model costs it a look-up of
+// its own as it is made, named or not, and a week makes a slot for each of its hundred items and
+// more. The item is named beside it, as a model of one role would make its modelData an alias of
+// that role, whose change then reached only the alias. The other roles are read in C++ only.
 QHash<int, QByteArray> CalendarItemModel::roleNames() const
 {
-    return {
-        {ModelDataRole, "modelData"},
-        {ItemIndexRole, "itemIndex"},
-        {DayRole, "day"},
-        {TopRole, "itemTop"},
-        {HeightRole, "itemHeight"},
-        {GroupTopRole, "groupTop"},
-        {GroupHeightRole, "groupHeight"},
-        {ColumnRole, "column"},
-        {ColumnCountRole, "columnCount"},
-        {ClippedRole, "clipped"},
-        {SelectedRole, "selected"},
-        {BeginRole, "begin"},
-        {EndRole, "end"},
-        {BeginTextRole, "beginText"},
-        {TextRole, "text"},
-        {ColorRole, "color"},
-    };
+    return {{ModelDataRole, "modelData"}, {RowStateRole, "rowState"}};
 }
 
 void CalendarItemModel::SetRows(std::vector<Row> rows)
@@ -125,23 +98,43 @@ void CalendarItemModel::SetRows(std::vector<Row> rows)
         changed = {};
     };
     // Both lists are sorted by item index: walk them together, removing, inserting and updating rows.
+    // Neighbouring rows that go or come are reported in one removal or insertion: a view handles
+    // each report for all its delegates, and a week's page shows its hundred items and more at once.
     std::size_t row = 0;
     std::size_t next = 0;
+    const auto goes = [&](std::size_t shown, std::size_t coming) {
+        return shown < m_rows.size() &&
+               (coming == rows.size() || m_rows[shown].Placed.ItemIndex < rows[coming].Placed.ItemIndex);
+    };
+    const auto comes = [&](std::size_t shown, std::size_t coming) {
+        return coming < rows.size() &&
+               (shown == m_rows.size() || rows[coming].Placed.ItemIndex < m_rows[shown].Placed.ItemIndex);
+    };
     while (row < m_rows.size() || next < rows.size()) {
         const int position = static_cast<int>(row);
-        if (next == rows.size() ||
-            (row < m_rows.size() && m_rows[row].Placed.ItemIndex < rows[next].Placed.ItemIndex)) {
+        if (goes(row, next)) {
             report();
-            beginRemoveRows({}, position, position);
-            m_rows.erase(m_rows.begin() + position);
+            std::size_t end = row + 1;
+            while (goes(end, next)) {
+                ++end;
+            }
+            beginRemoveRows({}, position, static_cast<int>(end) - 1);
+            m_rows.erase(m_rows.begin() + position, m_rows.begin() + static_cast<std::ptrdiff_t>(end));
             endRemoveRows();
-        } else if (row == m_rows.size() || rows[next].Placed.ItemIndex < m_rows[row].Placed.ItemIndex) {
+        } else if (comes(row, next)) {
             report();
-            beginInsertRows({}, position, position);
-            m_rows.insert(m_rows.begin() + position, std::move(rows[next]));
+            std::size_t end = next + 1;
+            while (comes(row, end)) {
+                ++end;
+            }
+            const auto count = static_cast<int>(end - next);
+            beginInsertRows({}, position, position + count - 1);
+            m_rows.insert(m_rows.begin() + position,
+                          std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(next)),
+                          std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(end)));
             endInsertRows();
-            ++row;
-            ++next;
+            row += static_cast<std::size_t>(count);
+            next = end;
         } else {
             QList<int> roles = ChangedRoles(m_rows[row], rows[next]);
             m_rows[row] = std::move(rows[next]);
@@ -178,7 +171,7 @@ void CalendarItemModel::SetSelectedItemIndex(int itemIndex)
     const int after = rowOf(m_selected);
     for (const int row : {before, after}) {
         if (row >= 0) {
-            emit dataChanged(index(row), index(row), {SelectedRole});
+            emit dataChanged(index(row), index(row), {RowStateRole});
         }
     }
 }

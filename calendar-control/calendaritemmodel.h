@@ -39,6 +39,8 @@ public:
         BeginTextRole,
         TextRole,
         ColorRole,
+        // The row and its selection in one value, as the calendar's slots take them.
+        RowStateRole,
     };
 
     struct Row
@@ -52,6 +54,19 @@ public:
         QString BeginText;
         QString Text;
         QColor Color;
+
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+
+    // What a slot shows of its row. One value rather than a slot member per role: each member a
+    // delegate takes from its model is a binding of its own, made with the slot, and a week makes
+    // a slot for each of its hundred items and more.
+    struct RowState
+    {
+        Row Data;
+        bool Selected = false;
+
+        friend bool operator==(const RowState&, const RowState&) = default;
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -61,8 +76,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Rows sorted by item index, merged into the current ones: a row whose item index stays keeps its
-    // control, which only moves or shows its new data. A changed row names the roles that changed;
-    // neighbouring rows that changed the same roles are named in one report.
+    // control, which only moves or shows its new data. Only a row that shows something else is
+    // reported changed (in its RowStateRole); neighbouring changed rows are named in one report.
     void SetRows(std::vector<Row> rows);
     void SetSelectedItemIndex(int itemIndex);
     const std::vector<Row>& Rows() const { return m_rows; }
@@ -73,3 +88,5 @@ private:
 };
 
 } // namespace vellora
+
+Q_DECLARE_METATYPE(vellora::CalendarItemModel::RowState)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace vellora {
 
@@ -224,6 +225,42 @@ CalendarItemSlot::~CalendarItemSlot()
         m_itemContext->setParent(nullptr);
     }
     LeftControls::OfThread().Add(item, m_itemContext, m_engine);
+}
+
+void CalendarItemSlot::SetRowState(const QVariant& state)
+{
+    m_rowState = state;
+    const auto [row, selected] = state.value<CalendarItemModel::RowState>();
+    // Each value is stored before any of them is told, so that what a notification runs reads
+    // the whole row; each tells only of a change, as a member of its own did.
+    std::vector<void (CalendarItemSlot::*)()> changed;
+    const auto take = [&changed](auto& member, const auto& value, void (CalendarItemSlot::*signal)()) {
+        if (member != value) {
+            member = value;
+            if (std::find(changed.begin(), changed.end(), signal) == changed.end()) {
+                changed.push_back(signal);
+            }
+        }
+    };
+    take(m_modelData, row.Item, &CalendarItemSlot::modelDataChanged);
+    take(m_itemIndex, row.Placed.ItemIndex, &CalendarItemSlot::itemIndexChanged);
+    take(m_selected, selected, &CalendarItemSlot::selectedChanged);
+    take(m_begin, row.Begin, &CalendarItemSlot::beginChanged);
+    take(m_end, row.End, &CalendarItemSlot::endChanged);
+    take(m_beginText, row.BeginText, &CalendarItemSlot::beginTextChanged);
+    take(m_text, row.Text, &CalendarItemSlot::textChanged);
+    take(m_color, row.Color, &CalendarItemSlot::colorChanged);
+    take(m_day, row.Placed.Day, &CalendarItemSlot::placingChanged);
+    take(m_itemTop, row.Placed.Top, &CalendarItemSlot::placingChanged);
+    take(m_itemHeight, row.Placed.Height, &CalendarItemSlot::placingChanged);
+    take(m_groupTop, row.GroupTop, &CalendarItemSlot::placingChanged);
+    take(m_groupHeight, row.GroupHeight, &CalendarItemSlot::placingChanged);
+    take(m_column, row.Placed.Column, &CalendarItemSlot::placingChanged);
+    take(m_columnCount, row.Placed.ColumnCount, &CalendarItemSlot::placingChanged);
+    emit rowStateChanged();
+    for (void (CalendarItemSlot::*signal)() : changed) {
+        (this->*signal)();
+    }
 }
 
 void CalendarItemSlot::SetTheme(QObject* theme)

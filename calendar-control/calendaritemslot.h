@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendaritemmodel.h"
 #include "thickness.h"
 
 #include <QColor>
@@ -15,8 +16,8 @@ class QQmlEngine;
 namespace vellora {
 
 // The place of one timed item in the week. The calendar makes a slot for each row of its layout: the
-// row's item, state and placing (fractions of a day and of the item's overlap group) are set on the
-// slot's required members from the calendar's item model, the slot turns them into its box with the
+// row's item, state and placing (fractions of a day and of the item's overlap group) come to the
+// slot as one value from the calendar's item model, the slot turns them into its box with the
 // day width, grid height and margins the calendar gives, and makes the item's control from the
 // calendar's template, sized with the slot, in a later step than the slot itself (those in sight
 // first). The control (an AppointmentControl, TimedItemControl) shows the item and its state from
@@ -28,23 +29,26 @@ class CalendarItemSlot : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant modelData MEMBER m_modelData NOTIFY modelDataChanged REQUIRED FINAL)
-    Q_PROPERTY(int itemIndex MEMBER m_itemIndex NOTIFY itemIndexChanged REQUIRED FINAL)
-    Q_PROPERTY(bool selected MEMBER m_selected NOTIFY selectedChanged REQUIRED FINAL)
-    Q_PROPERTY(QDateTime begin MEMBER m_begin NOTIFY beginChanged REQUIRED FINAL)
-    Q_PROPERTY(QDateTime end MEMBER m_end NOTIFY endChanged REQUIRED FINAL)
-    Q_PROPERTY(QString beginText MEMBER m_beginText NOTIFY beginTextChanged REQUIRED FINAL)
-    Q_PROPERTY(QString text MEMBER m_text NOTIFY textChanged REQUIRED FINAL)
-    Q_PROPERTY(QColor color MEMBER m_color NOTIFY colorChanged REQUIRED FINAL)
+    // The row of the calendar's item model, set as one value (CalendarItemModel::RowState): the
+    // values below follow it, each with its own notification, sent only when the value changed.
+    Q_PROPERTY(QVariant rowState READ RowState WRITE SetRowState NOTIFY rowStateChanged REQUIRED FINAL)
+    Q_PROPERTY(QVariant modelData READ ModelData NOTIFY modelDataChanged FINAL)
+    Q_PROPERTY(int itemIndex READ ItemIndex NOTIFY itemIndexChanged FINAL)
+    Q_PROPERTY(bool selected READ Selected NOTIFY selectedChanged FINAL)
+    Q_PROPERTY(QDateTime begin READ Begin NOTIFY beginChanged FINAL)
+    Q_PROPERTY(QDateTime end READ End NOTIFY endChanged FINAL)
+    Q_PROPERTY(QString beginText READ BeginText NOTIFY beginTextChanged FINAL)
+    Q_PROPERTY(QString text READ Text NOTIFY textChanged FINAL)
+    Q_PROPERTY(QColor color READ Color NOTIFY colorChanged FINAL)
     // The placing: the day column, the item's and its group's top and height as fractions of the
     // day, and the item's column among its group's.
-    Q_PROPERTY(int day MEMBER m_day NOTIFY placingChanged REQUIRED FINAL)
-    Q_PROPERTY(qreal itemTop MEMBER m_itemTop NOTIFY placingChanged REQUIRED FINAL)
-    Q_PROPERTY(qreal itemHeight MEMBER m_itemHeight NOTIFY placingChanged REQUIRED FINAL)
-    Q_PROPERTY(qreal groupTop MEMBER m_groupTop NOTIFY placingChanged REQUIRED FINAL)
-    Q_PROPERTY(qreal groupHeight MEMBER m_groupHeight NOTIFY placingChanged REQUIRED FINAL)
-    Q_PROPERTY(int column MEMBER m_column NOTIFY placingChanged REQUIRED FINAL)
-    Q_PROPERTY(int columnCount MEMBER m_columnCount NOTIFY placingChanged REQUIRED FINAL)
+    Q_PROPERTY(int day MEMBER m_day NOTIFY placingChanged FINAL)
+    Q_PROPERTY(qreal itemTop MEMBER m_itemTop NOTIFY placingChanged FINAL)
+    Q_PROPERTY(qreal itemHeight MEMBER m_itemHeight NOTIFY placingChanged FINAL)
+    Q_PROPERTY(qreal groupTop MEMBER m_groupTop NOTIFY placingChanged FINAL)
+    Q_PROPERTY(qreal groupHeight MEMBER m_groupHeight NOTIFY placingChanged FINAL)
+    Q_PROPERTY(int column MEMBER m_column NOTIFY placingChanged FINAL)
+    Q_PROPERTY(int columnCount MEMBER m_columnCount NOTIFY placingChanged FINAL)
     // Given by the calendar.
     Q_PROPERTY(QObject* theme READ Theme WRITE SetTheme NOTIFY themeChanged FINAL)
     Q_PROPERTY(
@@ -61,9 +65,13 @@ public:
     explicit CalendarItemSlot(QQuickItem* parent = nullptr);
     ~CalendarItemSlot() override;
 
+    const QVariant& RowState() const { return m_rowState; }
+    void SetRowState(const QVariant& state);
     const QVariant& ModelData() const { return m_modelData; }
     int ItemIndex() const { return m_itemIndex; }
     bool Selected() const { return m_selected; }
+    const QDateTime& Begin() const { return m_begin; }
+    const QDateTime& End() const { return m_end; }
     const QString& BeginText() const { return m_beginText; }
     const QString& Text() const { return m_text; }
     const QColor& Color() const { return m_color; }
@@ -80,6 +88,7 @@ public:
     void MakePendingItem();
 
 signals:
+    void rowStateChanged();
     void modelDataChanged();
     void itemIndexChanged();
     void selectedChanged();
@@ -108,6 +117,7 @@ private:
     void DropItem();
     void SetMargin(QPointer<Thickness>& member, Thickness* margin);
 
+    QVariant m_rowState;
     QVariant m_modelData;
     int m_itemIndex = -1;
     bool m_selected = false;

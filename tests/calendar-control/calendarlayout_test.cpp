@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace vellora;
@@ -184,11 +185,60 @@ TEST_F(CalendarLayoutItems, ANewWeekWithItsItemsKeepsEveryRow)
     EXPECT_EQ(layout.timedItems()->rowCount(), 0);
 }
 
-// Every value of every row, by role.
+// Rows that come or go side by side are one insertion or removal each, at their places: a view
+// handles each report for all its delegates, and a week's page shows its items at once.
+TEST_F(CalendarLayoutItems, NeighbouringRowsComeAndGoInOneReport)
+{
+    std::vector<std::unique_ptr<FakeAppointment>> six;
+    six.push_back(std::make_unique<FakeAppointment>(At(0, 8), At(0, 9), QStringLiteral("Maths")));
+    six.push_back(std::make_unique<FakeAppointment>(At(7, 8), At(7, 9), QStringLiteral("Art")));
+    six.push_back(std::make_unique<FakeAppointment>(At(7, 10), At(7, 11), QStringLiteral("PE")));
+    six.push_back(std::make_unique<FakeAppointment>(At(8, 9), At(8, 10), QStringLiteral("Music")));
+    six.push_back(std::make_unique<FakeAppointment>(At(1, 8), At(1, 9), QStringLiteral("Latin")));
+    six.push_back(std::make_unique<FakeAppointment>(At(2, 8), At(2, 9), QStringLiteral("Chess")));
+    const auto texts = [this] {
+        QStringList shown;
+        for (int row = 0; row < layout.timedItems()->rowCount(); ++row) {
+            shown << layout.timedItems()->index(row).data(CalendarItemModel::TextRole).toString();
+        }
+        return shown;
+    };
+    using Range = std::pair<int, int>;
+    std::vector<Range> inserted;
+    std::vector<Range> removed;
+    const QObject spying;
+    QObject::connect(
+        layout.timedItems(), &QAbstractItemModel::rowsInserted, &spying,
+        [&inserted](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+    QObject::connect(
+        layout.timedItems(), &QAbstractItemModel::rowsRemoved, &spying,
+        [&removed](const QModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+
+    layout.setItems(AsList(six));
+    EXPECT_EQ(texts(),
+              (QStringList{QStringLiteral("Maths"), QStringLiteral("Latin"), QStringLiteral("Chess")}));
+    EXPECT_EQ(removed, (std::vector<Range>{{1, 2}}));
+    EXPECT_EQ(inserted, (std::vector<Range>{{1, 2}}));
+
+    inserted.clear();
+    removed.clear();
+    layout.setCurrentWeek(At(7, 12));
+    layout.setItems(AsList(six));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Art"), QStringLiteral("PE"), QStringLiteral("Music")}));
+    EXPECT_EQ(removed, (std::vector<Range>{{0, 0}, {3, 4}}));
+    EXPECT_EQ(inserted, (std::vector<Range>{{0, 2}}));
+    items = std::move(six);
+}
+
+// Every value of every row, by role: all the roles the model answers, also those it names no more
+// to QML (the slots take the row as one value).
 std::vector<std::map<int, QVariant>> RowValues(const QAbstractItemModel& model)
 {
     std::vector<std::map<int, QVariant>> rows;
-    const QList<int> roles = model.roleNames().keys();
+    QList<int> roles;
+    for (int role = CalendarItemModel::ModelDataRole; role <= CalendarItemModel::RowStateRole; ++role) {
+        roles.push_back(role);
+    }
     for (int row = 0; row < model.rowCount(); ++row) {
         std::map<int, QVariant>& values = rows.emplace_back();
         for (const int role : roles) {
@@ -198,9 +248,10 @@ std::vector<std::map<int, QVariant>> RowValues(const QAbstractItemModel& model)
     return rows;
 }
 
-// A changed row names exactly the roles whose values changed: an item control updates only what
-// was named, so a role left out would keep showing the week before, and one named in vain makes
-// its bindings run again for nothing.
+// A row is named changed exactly when one of its values changed: its slot takes the row as one
+// value (RowStateRole) and tells its control of each value that differs, so a change left out would
+// keep showing the week before, and a row named in vain runs its slot again for nothing. The item
+// is named beside it only when the row shows another item.
 TEST_F(CalendarLayoutItems, AChangedRowNamesTheRolesThatChanged)
 {
     struct Item
@@ -257,7 +308,15 @@ TEST_F(CalendarLayoutItems, AChangedRowNamesTheRolesThatChanged)
                     changed.insert(role);
                 }
             }
-            EXPECT_EQ(named[static_cast<int>(row)], changed) << "row " << row;
+            std::set<int> expected;
+            if (!changed.empty()) {
+                expected.insert(CalendarItemModel::RowStateRole);
+                EXPECT_TRUE(changed.contains(CalendarItemModel::RowStateRole)) << "row " << row;
+            }
+            if (changed.contains(CalendarItemModel::ModelDataRole)) {
+                expected.insert(CalendarItemModel::ModelDataRole);
+            }
+            EXPECT_EQ(named[static_cast<int>(row)], expected) << "row " << row;
         }
         if (!sameItems) {
             items = std::move(next);

@@ -21,11 +21,13 @@
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 #include "models/appointmentrule.h"
+#include "models/coursecolor.h"
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/lazycommand.h"
 
 #include <QColor>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -240,6 +242,22 @@ QString AppointmentViewModel::TitleColor() const
 QString AppointmentViewModel::CalendarColor() const
 {
     return m_course && m_course->courseColor ? *m_course->courseColor : DefaultCalendarColor;
+}
+
+QString AppointmentViewModel::CalendarTextColor() const
+{
+    // A week shows a hundred items and more in a handful of course colours, and each darkening
+    // is a search: each colour is darkened once.
+    thread_local QHash<QString, QString> darkened;
+    const QString color = CalendarColor();
+    auto found = darkened.constFind(color);
+    if (found == darkened.constEnd()) {
+        if (darkened.size() >= 256) {
+            darkened.clear();
+        }
+        found = darkened.insert(color, CourseColorExtensions::TextColorOnLight(color));
+    }
+    return *found;
 }
 
 QString AppointmentViewModel::Color() const

@@ -82,6 +82,8 @@ class AppointmentViewModel : public QObject
     Q_PROPERTY(bool isPaleColor READ IsPaleColor NOTIFY changed FINAL)
     Q_PROPERTY(QString calendarColor READ CalendarColor NOTIFY changed FINAL)
     Q_PROPERTY(QString titleColor READ TitleColor NOTIFY changed FINAL)
+    // The calendar colour darkened until it reads on the light page: the week item's title.
+    Q_PROPERTY(QString calendarTextColor READ CalendarTextColor NOTIFY changed FINAL)
     // The item as the week calendar reads it: its span as local date-times, text and colour.
     Q_PROPERTY(QDateTime begin READ Begin NOTIFY changed FINAL)
     Q_PROPERTY(QDateTime end READ End NOTIFY changed FINAL)
@@ -158,6 +160,7 @@ public:
     bool ShowDescriptionInSchedule() const { return !IsAllDay(); }
     QString TitleColor() const;
     QString CalendarColor() const;
+    QString CalendarTextColor() const;
     QString Color() const;
     bool IsPaleColor() const;
     // The shown span; an end at or before the begin shows as a short item, an end past midnight

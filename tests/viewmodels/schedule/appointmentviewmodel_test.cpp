@@ -2,6 +2,7 @@
 
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
+#include "models/coursecolor.h"
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
 
@@ -71,6 +72,25 @@ TEST_F(AppointmentViewModelTest, TimesAndTitlesFollowTheDisplayRules)
     EXPECT_EQ(cloud->ScheduleTitle(), QStringLiteral("☁ Dentist"));
     EXPECT_EQ(cloud->DescriptionShort(), QString());
     EXPECT_FALSE(cloud->IsEditable());
+}
+
+// The week item's title reads in its course's colour, darkened until it reads on the page; the
+// darkening is kept per colour, so each course, asked in any order and again, keeps its own.
+TEST_F(AppointmentViewModelTest, EachCourseTitleIsDarkenedFromItsOwnColour)
+{
+    // A pale colour that needs darkening, a dark one that reads as it is, and none (the default).
+    const char* const colours[] = {"#FFEB3B", "#336699", nullptr, "#FFEB3B", "#336699", nullptr};
+    for (const char* colour : colours) {
+        SCOPED_TRACE(colour != nullptr ? colour : "no colour");
+        Course course;
+        course.title = QStringLiteral("Maths");
+        if (colour != nullptr) {
+            course.courseColor = QString::fromLatin1(colour);
+        }
+        const auto lesson = Shown(course, TimeSpan::FromHours(8), TimeSpan::FromHours(9));
+        EXPECT_EQ(lesson->CalendarTextColor(),
+                  CourseColorExtensions::TextColorOnLight(lesson->CalendarColor()));
+    }
 }
 
 TEST_F(AppointmentViewModelTest, ImpossibleTimesAreShownClippedNotLost)

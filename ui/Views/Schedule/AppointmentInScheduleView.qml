@@ -36,9 +36,9 @@ Item {
           || (moreButton.visible && root.width < moreButton.width)
     // The lowest edge of the texts shown.
     readonly property real contentBottom: Math.max(title.height,
-                                                   description.visible ? description.y + description.height : 0,
-                                                   plan.item !== null && (plan.item as Item).visible
-                                                   ? (plan.item as Item).y + (plan.item as Item).height : 0)
+                                                   Math.max(description.visible ? description.y + description.height : 0,
+                                                            plan.item && (plan.item as Item).visible
+                                                            ? (plan.item as Item).y + (plan.item as Item).height : 0))
 
     // Below the cancellation's fading (z -1), which the texts stand above.
     Rectangle {
@@ -65,7 +65,8 @@ Item {
         x: root.contentLeft
         width: root.contentWidth
         text: root.appointment ? root.appointment.scheduleTitleAndRoom : ""
-        color: root.isCanceled ? Theme.secondaryTextColor : Converters.textColorOnLight(root.calendarColor)
+        color: root.isCanceled ? Theme.secondaryTextColor
+                               : root.appointment ? root.appointment.calendarTextColor : Converters.textColorOnLight("")
         font.pixelSize: Theme.smallFontSize
         font.weight: Font.DemiBold
         font.strikeout: root.isCanceled
@@ -80,17 +81,17 @@ Item {
     Loader {
         id: cancellation
         z: -1
-        x: root.contentLeft
-        y: Math.round(title.y + title.height)
-        width: root.contentWidth
         active: root.isCanceled
-        visible: active
         sourceComponent: Item {
+            id: cancelled
+            x: root.contentLeft
+            y: Math.round(title.y + title.height)
+            width: root.contentWidth
             implicitHeight: reason.implicitHeight
 
             Rectangle {
-                x: -cancellation.x
-                y: -cancellation.y
+                x: -cancelled.x
+                y: -cancelled.y
                 width: root.width
                 height: root.height
                 color: Theme.attentionBg
@@ -125,7 +126,8 @@ Item {
     WordWrapText {
         id: description
         x: root.contentLeft
-        y: (cancellation.visible ? Math.round(cancellation.y + cancellation.height) : Math.round(title.height))
+        y: (cancellation.item ? Math.round((cancellation.item as Item).y + (cancellation.item as Item).height)
+                              : Math.round(title.height))
            + Theme.tinySpacing
         width: root.contentWidth
         visible: description.text.length > 0
@@ -150,7 +152,7 @@ Item {
             objectName: "LessonPlan"
             x: root.contentLeft
             y: description.visible ? Math.round(description.y + description.height)
-                                   : cancellation.visible ? Math.round(cancellation.y + cancellation.height)
+                                   : cancellation.item ? Math.round((cancellation.item as Item).y + (cancellation.item as Item).height)
                                    : Math.round(title.height)
             width: root.contentWidth
             height: Math.max(0, Math.round(root.height - lessonPlan.y))
