@@ -1,10 +1,12 @@
 #include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "core/dbconnection.h"
+#include "core/eventcreatorservice.h"
 #include "core/schemascripts.h"
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
+#include "contracts/v1.h"
 #include "localization/localizedstrings.h"
 
 #include <QDir>
@@ -24,6 +26,7 @@
 
 #include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -421,6 +424,66 @@ TEST_F(DataServiceTest, TellsTheLoadBegunWhileTheLoadRunsWhenTheOpenOvertakesThe
     test::Await(Service().InitConnection(RecordBackups()));
     EXPECT_EQ(begun.count(), 1);
     EXPECT_TRUE(loadHeldWhenTold);
+}
+
+// The open after a load ahead leaves the attendances, which the first screen does not show, for a
+// read on the worker once the window has shown that screen. Meanwhile the GUI thread's read returns
+// at once instead of waiting for them, a worker's read waits for them and sees them all, and a
+// write of one waits behind them: applied before, its patch of the held list let the readers go on
+// with that one row, and the late read could put back what it had read before the write.
+TEST_F(DataServiceTest, TheAttendancesReadAfterTheOpenHoldNeitherTheGuiThreadNorAWrite)
+{
+    CreateOldDatabase(19);
+    {
+        DbConnection before(Local(u"db"_s));
+        before.Execute(u"INSERT INTO Course (id, title) VALUES (1, 'kept')"_s);
+        before.Execute(
+            u"INSERT INTO Student (id, firstName, lastName) VALUES (1, 'Ada', 'L'), (2, 'Bo', 'M')"_s);
+        before.Execute(
+            u"INSERT INTO CourseMembership (id, courseFK, studentFK) VALUES (1, 1, 1), (2, 1, 2)"_s);
+        before.Execute(u"INSERT INTO AppointmentRule (id, courseFK, firstDay, lastDay, startTime, endTime) "
+                       "VALUES (1, 1, 'a', 'b', 'c', 'd')"_s);
+        before.Execute(u"INSERT INTO Appointment (id, appointmentruleFK, cancelsLessons) VALUES (1, 1, 0)"_s);
+        before.Execute(
+            u"INSERT INTO Attendance (id, appointmentFK, coursemembershipFK) VALUES (1, 1, 1), (2, 1, 2)"_s);
+    }
+    const int first = 1;
+    QSignalSpy attendancesLoaded(&Service(), &DataService::AttendancesLoaded);
+    Service().BeginLoadAhead();
+    test::Await(Service().InitConnection(RecordBackups()));
+    ASSERT_NE(Service().AsyncConnection(), nullptr) << "the store loaded ahead";
+    ASSERT_EQ(Service().CourseList()->size(), 1);
+    ASSERT_TRUE(Service().AttendancesComing());
+    EXPECT_TRUE(Service().Tables().AttendancesLater());
+
+    // Not begun yet, as before the window's first frame: a read that waited would never end.
+    EXPECT_TRUE(Service().AttendanceList()->isEmpty());
+    std::atomic<qsizetype> seenOnWorker = -1;
+    std::thread reader([this, &seenOnWorker] { seenOnWorker = Service().AttendanceList()->size(); });
+    EventCreatorService creator;
+    QCoro::Task<DataResult> writing = Service().AddEvent(
+        creator.CreateEvent(V1::AttendanceUpdated(1, 1, first, AttendanceStatusEnum::Missing)));
+    Service().BeginAttendances();
+    try {
+        test::Await(std::move(writing));
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "the write failed: " << error.what();
+    }
+    reader.join();
+    EXPECT_EQ(seenOnWorker, 2);
+    EXPECT_EQ(attendancesLoaded.count(), 1);
+    EXPECT_FALSE(Service().AttendancesComing());
+    const auto attendances = Service().AttendanceList();
+    ASSERT_EQ(attendances->size(), 2);
+    const QString missing = AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Missing);
+    for (const Attendance& attendance : *attendances) {
+        SCOPED_TRACE(attendance.id);
+        EXPECT_EQ(attendance.attendancestatusFK == missing, attendance.id == first);
+    }
+    EXPECT_EQ(Query(u"SELECT attendancestatusFK FROM Attendance WHERE id = %1"_s.arg(first)),
+              QStringList{missing});
+    EXPECT_FALSE(Service().Tables().AttendancesLater());
+    test::Await(Service().AttendancesIn());
 }
 
 // The check refused the file: what was loaded beside it is dropped and the store closed, as if
