@@ -282,10 +282,9 @@ QCoro::Task<bool> DataService::LoadAhead(QCoro::Task<bool> fileTest)
                 }
                 m_asyncOpening->Adopt(std::move(opened));
                 m_asyncConnection = std::move(m_asyncOpening);
-                // Begun before anything else can use the connection or write; it reads once the
+                // Before anything else can use the connection or write; they are read once the
                 // main view's first frame is on the screen (BeginAttendances).
-                m_attendancesComing = true;
-                m_loadingAttendances.emplace(LoadAttendancesLater());
+                LeaveAttendancesForLater();
                 CheckConnection(false);
                 ClearPendingOperations();
                 loaded = true;
@@ -872,27 +871,29 @@ DataService::LoadJobFunction DataService::LoadJob(std::shared_ptr<const KnownPla
     };
 }
 
+void DataService::LeaveAttendancesForLater()
+{
+    m_attendancesComing = true;
+    // Every write waits behind the read: it patches memory's attendances, which the read replaces,
+    // and the GUI thread, which applies it, never waits for the held list. Nothing has written
+    // before the open, so the gate is taken at once.
+    QCoro::Task<void> entering = m_writes.Enter();
+    Q_ASSERT(entering.isReady());
+    // A program that never presents a frame (offscreen, without a window) is not held for long.
+    QTimer::singleShot(AttendancesFallback, this, &DataService::BeginAttendances);
+}
+
+void DataService::BeginAttendances()
+{
+    if (m_attendancesComing && !m_loadingAttendances) {
+        m_loadingAttendances.emplace(LoadAttendancesLater());
+    }
+}
+
 QCoro::Task<void> DataService::LoadAttendancesLater()
 {
     const QPointer<DataService> self(this);
     MemoryTables* tables = &m_tables;
-    // Every write waits behind the read: it patches memory's attendances, which the read replaces,
-    // and the GUI thread, which applies it, never waits for the held list.
-    auto entering = m_writes.Enter();
-    co_await std::move(entering);
-    if (!self) {
-        co_return;
-    }
-    auto go = std::make_shared<QPromise<void>>();
-    go->start();
-    m_attendancesGo = go;
-    // A program that never presents a frame (offscreen, without a window) is not held for long.
-    QTimer::singleShot(AttendancesFallback, this, &DataService::BeginAttendances);
-    QFuture<void> begun = go->future();
-    co_await begun;
-    if (!self) {
-        co_return;
-    }
     // Twice at most on the worker; the GUI thread never reads them itself, which would hold it
     // for the longest table's read.
     for (int attempt = 0; attempt < 2 && tables->AttendancesLater() && m_asyncConnection; ++attempt) {
@@ -915,13 +916,7 @@ QCoro::Task<void> DataService::LoadAttendancesLater()
     m_attendancesComing = false;
     m_writes.Leave();
     Q_EMIT AttendancesLoaded();
-}
-
-void DataService::BeginAttendances()
-{
-    if (const std::shared_ptr<QPromise<void>> go = std::exchange(m_attendancesGo, nullptr)) {
-        go->finish();
-    }
+    // Not reset here: this coroutine's own frame is in it.
 }
 
 QCoro::Task<void> DataService::AttendancesIn()

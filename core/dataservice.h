@@ -38,7 +38,6 @@
 
 #include <QMutex>
 #include <QObject>
-#include <QPromise>
 #include <QRecursiveMutex>
 #include <QString>
 
@@ -791,8 +790,9 @@ private:
     // Reads the attendances a load ahead left for later, in a job after it on the worker.
     QCoro::Task<void> LoadAttendancesLater();
     std::optional<QCoro::Task<void>> m_loadingAttendances;
-    // Finished by BeginAttendances; set while the read waits for it.
-    std::shared_ptr<QPromise<void>> m_attendancesGo;
+    // Marks the attendances of the open's load as coming, holds the writes for them and sets the
+    // fallback of BeginAttendances.
+    void LeaveAttendancesForLater();
     // From the queueing of that read until AttendancesLoaded.
     bool m_attendancesComing = false;
     // LoadBegun, or held for the open (see m_holdLoadBegun).
