@@ -12,6 +12,7 @@
 #include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 
+#include <QSet>
 #include <SQLiteCpp/SQLiteCpp.h>
 
 using namespace Qt::StringLiterals;
@@ -364,6 +365,44 @@ TEST_F(ChecklistsWindow, TheFiltersGreyTogetherUnderADialog)
     QTest::keyClick(window->Window(), Qt::Key_Escape);
     ASSERT_TRUE(WaitForDialogs(0));
     EXPECT_EQ(textColor(courses), courseColor);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The add dialogs keep their width while the teacher goes through the courses with the keys: the
+// course box followed the chosen course's title, and the dialog around it narrowed and widened
+// with each course.
+TEST_F(ChecklistsWindow, TheAddDialogsKeepTheirWidthWhileTheCourseChanges)
+{
+    StartUp(QSize(1024, 768));
+    Main().ShowChecklistsCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    ASSERT_GE(Page()->Courses()->size(), 2) << "the case wants courses of different titles";
+    for (const QString& entry : {u"Checklists"_s, u"Todo"_s}) {
+        Add(entry);
+        ASSERT_TRUE(WaitForDialogs(1)) << entry.toStdString();
+        QQuickItem* box = WaitForNamed(u"CourseBox"_s);
+        ASSERT_NE(box, nullptr) << entry.toStdString();
+        QQuickItem* dialog = WaitFor([](QQuickItem* item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ContentDialog"_s);
+        });
+        ASSERT_NE(dialog, nullptr);
+        Settle();
+        const qreal opened = dialog->width();
+        EXPECT_LE(opened, window->Window()->width()) << entry.toStdString();
+        box->forceActiveFocus(Qt::TabFocusReason);
+        QSet<QString> shown;
+        for (int step = 0; step < 6; ++step) {
+            shown << box->property("displayText").toString();
+            QTest::keyClick(window->Window(), step < 3 ? Qt::Key_Down : Qt::Key_Up);
+            Settle();
+            EXPECT_EQ(dialog->width(), opened)
+                << entry.toStdString() << " with " << box->property("displayText").toString().toStdString();
+        }
+        EXPECT_GE(shown.size(), 2) << entry.toStdString() << ": the keys chose no other course";
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitForDialogs(0)) << entry.toStdString();
+        Settle();
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

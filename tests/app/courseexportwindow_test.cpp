@@ -23,6 +23,16 @@ class CourseExportWindow : public ProgramWindow
 protected:
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
+    // The program started in a window of the size, on the page of the demo school's largest course.
+    Course StartOnTheLargestCourse(QSize size)
+    {
+        StartUp(size);
+        const Course largest = test::LargestCourse(Data());
+        test::WaitFor(Navigation().NavigateTo(u"Views.CourseView"_s, QString::number(largest.id)));
+        Settle();
+        return largest;
+    }
+
     // Opens the export from the course page's menu in the navigation bar.
     void OpenExport()
     {
@@ -79,10 +89,7 @@ protected:
 
 TEST_F(CourseExportWindow, ExportsTheTickedPartsIntoTheAnsweredFile)
 {
-    StartUp(QSize(1200, 800));
-    const Course largest = test::LargestCourse(Data());
-    test::WaitFor(Navigation().NavigateTo(u"Views.CourseView"_s, QString::number(largest.id)));
-    Settle();
+    const Course largest = StartOnTheLargestCourse(QSize(1200, 800));
 
     OpenExport();
     // Nothing is ticked on a fresh installation, so Export cannot be pressed.
@@ -124,6 +131,27 @@ TEST_F(CourseExportWindow, ExportsTheTickedPartsIntoTheAnsweredFile)
     OpenExport();
     QTest::keyClick(window->Window(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Before an export the step line under the boxes takes no room, so no gap stands above the buttons;
+// once Export is pressed it tells the step.
+TEST_F(CourseExportWindow, TheStepLineShowsOnlyOnceTheExportHasAStep)
+{
+    StartOnTheLargestCourse(QSize(1024, 768));
+
+    OpenExport();
+    EXPECT_EQ(Named(u"ExportStepText"_s), nullptr) << "an empty step line takes room";
+    Click(Named(u"IncludeCourseBookCheckBox"_s));
+    Click(Named(u"PrimaryButton"_s));
+    QQuickItem* step = WaitForNamed(u"ExportStepText"_s);
+    ASSERT_NE(step, nullptr);
+    EXPECT_FALSE(step->property("text").toString().isEmpty());
+    EXPECT_GT(step->height(), 0);
+    const QString path = files.filePath(u"steps.xlsx"_s);
+    AnswerSaveDialog(path);
+    ExpectToldWhereSaved(path);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 20000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

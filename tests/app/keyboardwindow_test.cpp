@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -556,6 +558,68 @@ TEST_F(KeyboardWindow, AMenuOpenedByKeysStartsOnItsFirstEntry)
         Key(Qt::Key_Escape);
         ASSERT_TRUE(WaitForDialogs(0)) << c.opening;
     }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// An appointment added by keyboard alone while the agenda shows: "Set time" pressed by Space hands
+// the keys to the From field it showed, with the ring, and Tab goes on to Until; the agenda's new row
+// is then reached by Tab in its place among the rows, not after the last one or never.
+TEST_F(KeyboardWindow, AnAppointmentAddedByKeysIsTabbedInItsPlaceInTheAgenda)
+{
+    StartUp({1024, 768});
+    QQuickItem* add = WaitForNamed(u"AddButton"_s);
+    ASSERT_NE(add, nullptr);
+    add->forceActiveFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Space);
+    ASSERT_NE(WaitForText(Resources::Appointment(), "QQuickMenuItem"), nullptr);
+    Settle();
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* title = WaitForNamed(u"TitleField"_s);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(HasTheKeys(title));
+    for (const char letter : std::string_view("Staff meeting")) {
+        QTest::keyClick(window->Window(), letter);
+    }
+    ASSERT_TRUE(TabTo([](QQuickItem* item) { return item->objectName() == u"SetTimeButton"_s; }));
+    Key(Qt::Key_Space);
+    Settle();
+    QQuickItem* from = WaitForNamed(u"StartTimePicker"_s);
+    QQuickItem* until = WaitForNamed(u"EndTimePicker"_s);
+    ASSERT_TRUE(from != nullptr && until != nullptr);
+    EXPECT_TRUE(HasTheKeys(from)) << "after Set time the keys are on " << Describe(Focused()).toStdString();
+    EXPECT_TRUE(from->property("visualFocus").toBool()) << "From shows no ring";
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(HasTheKeys(until)) << "after From the keys are on " << Describe(Focused()).toStdString();
+    title->forceActiveFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    QQuickItem* agenda = WaitForNamed(u"AgendaList"_s);
+    ASSERT_NE(agenda, nullptr);
+    ASSERT_NE(WaitFor([&](QQuickItem* item) {
+                  return agenda->isAncestorOf(item) &&
+                         item->property("text").toString().contains(u"Staff meeting"_s);
+              }),
+              nullptr)
+        << "the agenda shows no new row";
+    Settle();
+    QQuickItem* root = window->Window()->contentItem();
+    const QList<QQuickItem*> home = Controls(root);
+    add->forceActiveFocus(Qt::TabFocusReason);
+    QList<QQuickItem*> rows;
+    for (QQuickItem* control : TabRound(home, root)) {
+        if (agenda->isAncestorOf(control)) {
+            rows << control;
+        }
+    }
+    QList<QQuickItem*> shown;
+    for (QQuickItem* control : home) {
+        if (agenda->isAncestorOf(control)) {
+            shown << control;
+        }
+    }
+    EXPECT_EQ(rows.size(), shown.size()) << "Tab misses rows of the agenda";
+    ExpectReadingOrder(rows, rows, "the agenda");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -450,6 +450,57 @@ TEST_F(ScheduleWindow, ALessonsPlanShowsOnlyWhereItsFirstLineFits)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A lesson's plan leaves the "…" button in the item's corner free: the lines beside the button
+// end before it. The plan's last line ran on under the button. The window's pixels in the button
+// are the same with the plan shown and hidden.
+TEST_F(ScheduleWindow, ALessonsPlanEndsBeforeTheMoreButton)
+{
+    StartUp({1024, 768});
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    // Each shown plan with the "…" button of its item.
+    const auto plans = [this] {
+        QList<std::pair<QQuickItem*, QQuickItem*>> found;
+        FindIf([&](QQuickItem* item) {
+            if (qvariant_cast<AppointmentViewModel*>(item->property("appointment")) == nullptr) {
+                return false;
+            }
+            QQuickItem* plan = nullptr;
+            QQuickItem* more = nullptr;
+            for (QQuickItem* child : item->childItems()) {
+                if (child->objectName() == u"MoreButton"_s && child->isVisible()) {
+                    more = child;
+                }
+                for (QQuickItem* made : child->childItems()) {
+                    if (made->objectName() == u"LessonPlan"_s && made->isVisible()) {
+                        plan = made;
+                    }
+                }
+            }
+            if (plan != nullptr && more != nullptr) {
+                found << std::pair{plan, more};
+            }
+            return false;
+        });
+        return found;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plans().isEmpty(); }, 5000)) << "no lesson with a plan";
+    Settle();
+    for (const auto& [plan, more] : plans()) {
+        const QRect button =
+            more->mapRectToScene(more->boundingRect()).toAlignedRect().adjusted(1, 1, -1, -1);
+        const QImage shown = window->Window()->grabWindow().copy(button);
+        plan->setVisible(false);
+        Settle();
+        const QImage hidden = window->Window()->grabWindow().copy(button);
+        plan->setVisible(true);
+        Settle();
+        EXPECT_TRUE(shown == hidden) << plan->property("text").toString().toStdString()
+                                     << " runs on under the button";
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The week holds what its items share: the tap that opens a lesson, and the keys and the one focus
 // ring of the "…" button that Tab reached; the ring goes with the keys from button to button and
 // Return opens the menu of the button that has it.

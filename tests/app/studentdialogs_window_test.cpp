@@ -91,6 +91,58 @@ TEST_F(StudentDialogsInTheProgram, AddStudentTakesTheFirstNameOnOpeningAndAfterE
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// "Done" with a student typed but no course chosen asks whether to add the student. Yes keeps the
+// dialog and the names, the course box still there to choose from; once a course is chosen, Done and
+// Yes add the student and close. No closes without adding.
+TEST_F(StudentDialogsInTheProgram, YesOnDoneKeepsTheTypedStudentUntilACourseIsChosen)
+{
+    AddStudentToCourseViewModel* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartAtAddStudent(dialog));
+    ASSERT_TRUE(dialog->ShowCourseSelection());
+    const int before = StudentsNamed(u"Ada"_s, u"Bloom"_s);
+    Type(u"Ada"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Type(u"Bloom"_s);
+    // The question's button of the text, not the add-student dialog's below it.
+    const auto answer = [this](const QString& text) {
+        ASSERT_TRUE(WaitForDialogs(2)) << "no question";
+        QQuickItem* button = FindIf([&](QQuickItem* item) {
+            return item->objectName().endsWith(u"Button"_s) && item->property("text").toString() == text;
+        });
+        ASSERT_NE(button, nullptr) << text.toStdString();
+        Click(button);
+    };
+
+    Click(Named(u"SecondaryButton"_s));
+    ASSERT_NO_FATAL_FAILURE(answer(u"Yes"_s));
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->CancelCommand()->running(); }, 5000));
+    Settle();
+    ASSERT_EQ(OpenDialogs(), 1) << "the dialog closed with the typed student not added";
+    EXPECT_EQ(StudentsNamed(u"Ada"_s, u"Bloom"_s), before);
+    EXPECT_EQ(Item(u"FirstNameTextBox"_s)->property("text").toString(), u"Ada"_s);
+    EXPECT_EQ(Item(u"LastNameTextBox"_s)->property("text").toString(), u"Bloom"_s);
+    EXPECT_TRUE(Shown(u"courseBox"_s));
+
+    dialog->SetSelectedCourseIndex(0);
+    Click(Named(u"SecondaryButton"_s));
+    ASSERT_NO_FATAL_FAILURE(answer(u"Yes"_s));
+    EXPECT_TRUE(WaitForNoDialog(5000));
+    EXPECT_EQ(StudentsNamed(u"Ada"_s, u"Bloom"_s), before + 1);
+
+    // No: the dialog closes and nobody is added.
+    Main().AddStudentCommand()->execute();
+    ASSERT_TRUE(WaitForDialog());
+    Settle();
+    Type(u"Ada"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Type(u"Bloom"_s);
+    Click(Named(u"SecondaryButton"_s));
+    ASSERT_NO_FATAL_FAILURE(answer(u"No"_s));
+    EXPECT_TRUE(WaitForNoDialog(5000));
+    EXPECT_EQ(StudentsNamed(u"Ada"_s, u"Bloom"_s), before + 1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // Picking the course with the mouse leaves the keys on its drop-down box; Enter there still adds the
 // student, as it does from the name fields, while Enter in the open list only picks its entry.
 TEST_F(StudentDialogsInTheProgram, EnterAddsTheStudentAfterTheCourseIsPickedWithTheMouse)

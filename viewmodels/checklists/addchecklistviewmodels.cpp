@@ -4,6 +4,7 @@
 
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/lazycommand.h"
+#include "viewmodels/common/pickerday.h"
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include "common/naturalsortcomparer.h"
@@ -121,7 +122,7 @@ void AddCoreChecklistViewModel::SetSelectedDate(const DateTime& date)
 
 QDateTime AddCoreChecklistViewModel::SelectedQDate() const
 {
-    return QDateTime(QDate(m_selectedDate.Year(), m_selectedDate.Month(), m_selectedDate.Day()), QTime(0, 0));
+    return PickerDateTime(m_selectedDate);
 }
 
 void AddCoreChecklistViewModel::SetSelectedQDate(const QDateTime& date)

@@ -9,6 +9,7 @@
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/pickerday.h"
 #include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/students/studentimportmode.h"
@@ -291,7 +292,7 @@ void CoreCheckListViewModel::SetSelectedDate(const DateTime& date)
 
 QDateTime CoreCheckListViewModel::SelectedQDate() const
 {
-    return QDateTime(QDate(m_selectedDate.Year(), m_selectedDate.Month(), m_selectedDate.Day()), QTime(0, 0));
+    return PickerDateTime(m_selectedDate);
 }
 
 void CoreCheckListViewModel::SetSelectedQDate(const QDateTime& date)

@@ -1,5 +1,6 @@
 #include "viewmodels/courses/addstudenttocourseviewmodel.h"
 
+#include "common/operationcancelederror.h"
 #include "common/stringextensions.h"
 
 #include "viewmodels/common/command.h"
@@ -171,9 +172,14 @@ void AddStudentToCourseViewModel::Reset()
 
 QCoro::Task<void> AddStudentToCourseViewModel::Add()
 {
+    co_await AddEntered();
+}
+
+QCoro::Task<bool> AddStudentToCourseViewModel::AddEntered()
+{
     const std::optional<Course> course = SelectedCourse();
     if (!ValidateName() || !course) {
-        co_return;
+        co_return false;
     }
     QPointer<AddStudentToCourseViewModel> self(this);
     Services services = m_services;
@@ -183,16 +189,18 @@ QCoro::Task<void> AddStudentToCourseViewModel::Add()
     const Course target = *course;
     const std::optional<Student> student = co_await services.students.commands->AddNewStudentToCourse(
         firstName, lastName, target, Gender::Undefined);
-    if (student) {
-        services.messenger->Send(StudentChangedMessage{*student, *course, StudentChangedMessage::Added});
+    if (!student) {
+        co_return false;
     }
+    services.messenger->Send(StudentChangedMessage{*student, *course, StudentChangedMessage::Added});
     if (self) {
-        if (student && !m_firstAdded) {
+        if (!m_firstAdded) {
             m_firstAdded = student;
         }
         Reset();
         Q_EMIT studentAdded();
     }
+    co_return true;
 }
 
 QCoro::Task<void> AddStudentToCourseViewModel::Close()
@@ -204,7 +212,13 @@ QCoro::Task<void> AddStudentToCourseViewModel::Close()
             Resources::Format(Resources::AddLastEnteredStudentMessage(), m_firstName, m_lastName),
             Resources::AddLastEnteredStudentTitle(), MessageBoxButtons::YesNo);
         if (answer == MessagingResult::Yes && self) {
-            co_await Add();
+            const bool added = co_await AddEntered();
+            if (!added) {
+                // The teacher wants the student kept: the dialog closes only after a command that
+                // succeeded, so this one fails, without a message, and leaves the names in place
+                // and the course box to choose from.
+                throw OperationCanceledError(QString());
+            }
         }
     }
 }

@@ -85,6 +85,8 @@ public:
     Command* AddCommand() const { return m_addCommand; }
     Command* CancelCommand() const { return m_cancelCommand; }
     QCoro::Task<void> Add();
+    // "Done": asks about a name still entered; on Yes the dialog closes only once that student was
+    // added, and stays open with the names while no course is chosen or the add failed.
     QCoro::Task<void> Close();
 
 Q_SIGNALS:
@@ -98,6 +100,10 @@ Q_SIGNALS:
     void studentAdded();
 
 private:
+    // Adds the entered student to the chosen course: false, the names left in place, when there is
+    // no student to add (a name or the course missing) or the store handed none back; a failed
+    // write throws and leaves them too.
+    QCoro::Task<bool> AddEntered();
     void NameOrCourseChanged();
     void SetHasValidationError(bool value);
     void SetValidationErrorText(const QString& text);

@@ -68,31 +68,13 @@ void CourseLessonsModel::SetLessons(QList<AppointmentViewModel*> lessons)
             lesson->setParent(this);
         }
     }
-    QList<AppointmentViewModel*> gone;
-    ChangeKeyedRows(rows, keys,
-                    {[&](int at) {
-                         beginRemoveRows({}, at, at);
-                         gone.append(m_rows.takeAt(at));
-                         endRemoveRows();
-                     },
-                     [&](int from, int to) {
-                         beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-                         m_rows.move(from, to);
-                         endMoveRows();
-                     },
-                     [&](int at, int source) {
-                         beginInsertRows({}, at, at);
-                         m_rows.insert(at, lessons.at(source));
-                         endInsertRows();
-                     }});
-    // The rows are in the new order now; a row whose lesson changed takes the fresh one.
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row) != lessons.at(row)) {
-            gone.append(std::exchange(m_rows[row], lessons.at(row)));
-            Q_EMIT dataChanged(index(row), index(row), {LessonRole});
-        }
+    // A row whose lesson changed takes the fresh one.
+    const KeyedObjectChange<AppointmentViewModel> change =
+        ChangeKeyedObjects(*this, m_rows, rows, lessons, keys);
+    for (const int row : change.replaced) {
+        Q_EMIT dataChanged(index(row), index(row), {LessonRole});
     }
-    for (AppointmentViewModel* lesson : std::as_const(gone)) {
+    for (AppointmentViewModel* lesson : change.gone) {
         lesson->deleteLater();
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "viewmodels/common/keyedrows.h"
 #include "viewmodels/common/objectlistmodel.h"
+
 #include <QList>
 
 namespace vellora {
@@ -28,6 +30,11 @@ public:
     // Takes the lessons, each known by its appointment id; a fresh lesson that shows the same as
     // the row of its id is freed at once.
     void SetLessons(QList<AppointmentViewModel*> lessons);
+
+private:
+    template <typename Model, typename T>
+    friend KeyedObjectChange<T> ChangeKeyedObjects(Model& model, QList<T*>& rows, const QList<int>& rowKeys,
+                                                   const QList<T*>& fresh, const QList<int>& freshKeys);
 };
 
 } // namespace vellora

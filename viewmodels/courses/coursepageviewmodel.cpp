@@ -10,6 +10,7 @@
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/courselessonsmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/neighbourrows.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
@@ -296,33 +297,27 @@ std::optional<qsizetype> CoursePageViewModel::AppointmentPosition(const QVariant
     if (lesson == nullptr || !m_agendaLoaded) {
         return std::nullopt;
     }
-    const int id = lesson->Appointment().id;
-    const QList<AppointmentViewModel*>& lessons = AgendaAppointments();
-    const auto found = std::find_if(lessons.cbegin(), lessons.cend(), [id](const AppointmentViewModel* a) {
-        return a->Appointment().id == id;
-    });
-    return found == lessons.cend() ? -1 : found - lessons.cbegin();
+    return PositionOfId(AgendaAppointments(), lesson->Appointment().id,
+                        [](const AppointmentViewModel& shown) { return shown.Appointment().id; });
 }
 
 bool CoursePageViewModel::canShowNextAppointment(const QVariant& appointment) const
 {
-    const std::optional<qsizetype> at = AppointmentPosition(appointment);
-    return at && *at + 1 < AgendaAppointments().size();
+    return HasNeighbour(AppointmentPosition(appointment), AgendaAppointments().size(), 1);
 }
 
 bool CoursePageViewModel::canShowPreviousAppointment(const QVariant& appointment) const
 {
-    const std::optional<qsizetype> at = AppointmentPosition(appointment);
-    return at && *at > 0;
+    return HasNeighbour(AppointmentPosition(appointment), AgendaAppointments().size(), -1);
 }
 
 void CoursePageViewModel::ShowNeighbourAppointment(const QVariant& appointment, int step)
 {
-    if (step > 0 ? !canShowNextAppointment(appointment) : !canShowPreviousAppointment(appointment)) {
+    const std::optional<qsizetype> at = AppointmentPosition(appointment);
+    if (!HasNeighbour(at, AgendaAppointments().size(), step)) {
         return;
     }
-    const qsizetype at = *AppointmentPosition(appointment) + step;
-    m_messenger.Send(SelectAppointmentMessage{AgendaAppointments().at(at)->Appointment()});
+    m_messenger.Send(SelectAppointmentMessage{AgendaAppointments().at(*at + step)->Appointment()});
 }
 
 QCoro::Task<void> CoursePageViewModel::AddLesson()

@@ -10,6 +10,7 @@
 #include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
+#include "viewmodels/courses/neighbourrows.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
@@ -366,32 +367,27 @@ std::optional<qsizetype> CourseViewModel::StudentPosition(const QVariant& studen
     if (shown == nullptr) {
         return std::nullopt;
     }
-    const int id = shown->GetStudent().id;
-    const QList<StudentInCourseViewModel*>& students = Students();
-    const auto found = std::find_if(students.cbegin(), students.cend(),
-                                    [id](const StudentInCourseViewModel* s) { return s->Id() == id; });
-    return found == students.cend() ? -1 : found - students.cbegin();
+    return PositionOfId(Students(), shown->GetStudent().id,
+                        [](const StudentInCourseViewModel& row) { return row.Id(); });
 }
 
 bool CourseViewModel::canShowNextStudent(const QVariant& student) const
 {
-    const std::optional<qsizetype> at = StudentPosition(student);
-    return at && *at + 1 < Students().size();
+    return HasNeighbour(StudentPosition(student), Students().size(), 1);
 }
 
 bool CourseViewModel::canShowPreviousStudent(const QVariant& student) const
 {
-    const std::optional<qsizetype> at = StudentPosition(student);
-    return at && *at > 0;
+    return HasNeighbour(StudentPosition(student), Students().size(), -1);
 }
 
 void CourseViewModel::ShowNeighbourStudent(const QVariant& student, int step)
 {
-    if (step > 0 ? !canShowNextStudent(student) : !canShowPreviousStudent(student)) {
+    const std::optional<qsizetype> at = StudentPosition(student);
+    if (!HasNeighbour(at, Students().size(), step)) {
         return;
     }
-    const qsizetype at = *StudentPosition(student) + step;
-    m_services->messenger.Send(SelectStudentMessage{Students().at(at)->GetStudent(), std::nullopt});
+    m_services->messenger.Send(SelectStudentMessage{Students().at(*at + step)->GetStudent(), std::nullopt});
 }
 
 } // namespace vellora

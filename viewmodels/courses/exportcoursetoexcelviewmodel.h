@@ -49,6 +49,7 @@ class ExportCourseToExcelViewModel : public QObject, public IDialogViewModel
     Q_PROPERTY(bool useColor READ UseColor WRITE SetUseColor NOTIFY useColorChanged)
     Q_PROPERTY(bool isProgressRunning READ IsProgressRunning NOTIFY isProgressRunningChanged)
     Q_PROPERTY(QString exportStep READ ExportStep NOTIFY exportStepChanged)
+    Q_PROPERTY(bool hasExportStep READ HasExportStep NOTIFY exportStepChanged)
     Q_PROPERTY(vellora::Command* confirmExportToExcelCommand READ ConfirmExportToExcelCommand CONSTANT)
     Q_PROPERTY(vellora::Command* cancelCommand READ CancelCommand CONSTANT)
 
@@ -93,6 +94,8 @@ public:
 
     bool IsProgressRunning() const { return m_isProgressRunning; }
     QString ExportStep() const { return m_exportStep; }
+    // The step line takes room in the dialog only while it has something to say.
+    bool HasExportStep() const { return !m_exportStep.isEmpty(); }
 
     // Can run while no export runs and at least one part is ticked.
     Command* ConfirmExportToExcelCommand() const { return m_confirm; }

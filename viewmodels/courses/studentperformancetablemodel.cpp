@@ -102,38 +102,16 @@ void StudentPerformanceTableModel::Change(QList<StudentPerformanceViewModel*> ro
     for (const StudentPerformanceViewModel* row : std::as_const(rows)) {
         students.append(row->StudentId());
     }
-    QList<StudentPerformanceViewModel*> gone;
-    ChangeKeyedRows(shown, students,
-                    {[&](int at) {
-                         beginRemoveRows({}, at, at);
-                         gone.append(m_rows.takeAt(at));
-                         endRemoveRows();
-                     },
-                     [&](int from, int to) {
-                         beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-                         m_rows.move(from, to);
-                         endMoveRows();
-                     },
-                     [&](int at, int source) {
-                         beginInsertRows({}, at, at);
-                         m_rows.insert(at, rows.at(source));
-                         endInsertRows();
-                     }});
-    // The rows are in the new order; a student who stays takes the new row in the same place.
-    bool replaced = false;
-    for (qsizetype at = 0; at < m_rows.size(); ++at) {
-        if (m_rows.at(at) != rows.at(at)) {
-            gone.append(std::exchange(m_rows[at], rows.at(at)));
-            replaced = true;
-        }
-    }
+    // A student who stays takes the new row in the same place.
+    const KeyedObjectChange<StudentPerformanceViewModel> change =
+        ChangeKeyedObjects(*this, m_rows, shown, rows, students);
     for (StudentPerformanceViewModel* row : std::as_const(m_rows)) {
         Follow(row);
     }
-    if ((replaced || newHeaders) && !m_rows.isEmpty() && !m_headers.isEmpty()) {
+    if ((!change.replaced.isEmpty() || newHeaders) && !m_rows.isEmpty() && !m_headers.isEmpty()) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
-    Release(gone, oldHeaders);
+    Release(change.gone, oldHeaders);
 }
 
 void StudentPerformanceTableModel::Release(const QList<StudentPerformanceViewModel*>& rows,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/common/keyedrows.h"
 #include "viewmodels/courses/studentperformanceheaderviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 
@@ -55,6 +56,9 @@ private:
     void Release(const QList<StudentPerformanceViewModel*>& rows,
                  const QList<StudentPerformanceHeaderViewModel*>& headers);
     void RowChanged(StudentPerformanceViewModel* row);
+    template <typename Model, typename T>
+    friend KeyedObjectChange<T> ChangeKeyedObjects(Model& model, QList<T*>& rows, const QList<int>& rowKeys,
+                                                   const QList<T*>& fresh, const QList<int>& freshKeys);
 
     QList<StudentPerformanceViewModel*> m_rows;
     QList<StudentPerformanceHeaderViewModel*> m_headers;

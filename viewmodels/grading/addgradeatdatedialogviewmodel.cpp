@@ -3,6 +3,7 @@
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/pickerday.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 
 #include "contracts/icommandservice.h"
@@ -39,14 +40,13 @@ void AddGradeAtDateDialogViewModel::SetSelectedDate(const DateTime& date)
 
 QDateTime AddGradeAtDateDialogViewModel::SelectedQDateTime() const
 {
-    return QDateTime(QDate(m_selectedDate.Year(), m_selectedDate.Month(), m_selectedDate.Day()), QTime(0, 0));
+    return PickerDateTime(m_selectedDate);
 }
 
 void AddGradeAtDateDialogViewModel::SetSelectedQDateTime(const QDateTime& date)
 {
-    const QDate day = date.toLocalTime().date();
-    if (day.isValid()) {
-        SetSelectedDate(DateTime(day.year(), day.month(), day.day()));
+    if (const std::optional<DateTime> day = PickedLocalDay(date)) {
+        SetSelectedDate(*day);
     }
 }
 

@@ -6,35 +6,19 @@
 
 namespace vellora {
 
+namespace {
+
+const ObjectListRole<AgendaItemViewModel> AgendaRoles[] = {
+    {AgendaListModel::ItemRole, "item",
+     [](AgendaItemViewModel* item) { return QVariant::fromValue<QObject*>(item); }},
+    {AgendaListModel::IsDayRole, "isDay", ValueOf<&AgendaItemViewModel::IsDay>},
+};
+
+} // namespace
+
 AgendaListModel::AgendaListModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : ObjectListModel(AgendaRoles, parent)
 {}
-
-int AgendaListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-QVariant AgendaListModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-        return {};
-    }
-    AgendaItemViewModel* item = m_rows.at(index.row()).item;
-    switch (role) {
-    case ItemRole:
-        return QVariant::fromValue<QObject*>(item);
-    case IsDayRole:
-        return item->IsDay();
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> AgendaListModel::roleNames() const
-{
-    return {{ItemRole, "item"}, {IsDayRole, "isDay"}};
-}
 
 void AgendaListModel::Apply(const QList<AgendaPlanDay>& plan, const EntryFactory& makeEntry)
 {
@@ -68,13 +52,13 @@ void AgendaListModel::Apply(const QList<AgendaPlanDay>& plan, const EntryFactory
 
     int row = 0;
     for (const Target& target : targets) {
-        while (row < m_rows.size() && !wanted.contains(m_rows.at(row).key)) {
+        while (row < m_rows.size() && !wanted.contains(m_keys.at(row))) {
             RemoveRow(row);
         }
-        if (row < m_rows.size() && m_rows.at(row).key == target.key) {
-            auto* line = qobject_cast<AgendaItemAppointmentViewModel*>(m_rows.at(row).item);
+        if (row < m_rows.size() && m_keys.at(row) == target.key) {
+            auto* line = qobject_cast<AgendaItemAppointmentViewModel*>(m_rows.at(row));
             if (line != nullptr && !(line->Entry() == *target.entry)) {
-                m_rows[row].item = make(target);
+                m_rows[row] = make(target);
                 line->deleteLater();
                 const QModelIndex changed = index(row);
                 Q_EMIT dataChanged(changed, changed);
@@ -84,20 +68,21 @@ void AgendaListModel::Apply(const QList<AgendaPlanDay>& plan, const EntryFactory
         }
         // A line that moved within its day (its time changed) is taken out where it was.
         for (int later = row + 1; later < m_rows.size(); ++later) {
-            if (m_rows.at(later).key == target.key) {
+            if (m_keys.at(later) == target.key) {
                 RemoveRow(later);
                 break;
             }
         }
-        InsertRow(row, Row{target.key, make(target)});
+        InsertRow(row, target.key, make(target));
         ++row;
     }
     if (row < m_rows.size()) {
         beginRemoveRows(QModelIndex(), row, static_cast<int>(m_rows.size()) - 1);
         for (int i = row; i < m_rows.size(); ++i) {
-            m_rows.at(i).item->deleteLater();
+            m_rows.at(i)->deleteLater();
         }
         m_rows.remove(row, m_rows.size() - row);
+        m_keys.remove(row, m_keys.size() - row);
         endRemoveRows();
     }
     if (m_rows.size() != before) {
@@ -105,18 +90,20 @@ void AgendaListModel::Apply(const QList<AgendaPlanDay>& plan, const EntryFactory
     }
 }
 
-void AgendaListModel::InsertRow(int row, Row line)
+void AgendaListModel::InsertRow(int row, Key key, AgendaItemViewModel* item)
 {
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.insert(row, line);
+    m_rows.insert(row, item);
+    m_keys.insert(row, key);
     endInsertRows();
 }
 
 void AgendaListModel::RemoveRow(int row)
 {
     beginRemoveRows(QModelIndex(), row, row);
-    m_rows.at(row).item->deleteLater();
+    m_rows.at(row)->deleteLater();
     m_rows.removeAt(row);
+    m_keys.removeAt(row);
     endRemoveRows();
 }
 

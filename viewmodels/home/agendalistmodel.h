@@ -1,8 +1,8 @@
 #pragma once
 
+#include "viewmodels/common/objectlistmodel.h"
 #include "viewmodels/home/agendaplan.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QPair>
 
@@ -16,7 +16,7 @@ class AgendaItemViewModel;
 // The lines of the agenda: each day's header followed by its entries. A new build is merged in:
 // lines that stayed the same keep their view models, only changed, added and removed lines are
 // announced, so the list never jumps back to its top for one changed lesson.
-class AgendaListModel : public QAbstractListModel
+class AgendaListModel : public ObjectListModel<AgendaItemViewModel>
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -35,14 +35,10 @@ public:
 
     explicit AgendaListModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
     // Makes the list show the plan.
     void Apply(const QList<AgendaPlanDay>& plan, const EntryFactory& makeEntry);
 
-    AgendaItemViewModel* At(int row) const { return m_rows.at(row).item; }
+    AgendaItemViewModel* At(int row) const { return m_rows.at(row); }
 
 Q_SIGNALS:
     void countChanged();
@@ -50,16 +46,12 @@ Q_SIGNALS:
 private:
     // The day (ticks) and the appointment's id; -1 for the day's header.
     using Key = QPair<qint64, int>;
-    struct Row
-    {
-        Key key;
-        AgendaItemViewModel* item = nullptr;
-    };
 
-    void InsertRow(int row, Row line);
+    void InsertRow(int row, Key key, AgendaItemViewModel* item);
     void RemoveRow(int row);
 
-    QList<Row> m_rows;
+    // The key of each row, beside the row's line in m_rows.
+    QList<Key> m_keys;
 };
 
 } // namespace vellora

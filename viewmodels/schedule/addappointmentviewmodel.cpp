@@ -40,8 +40,8 @@ void AddAppointmentViewModel::SetTitle(const QString& title)
 {
     if (title != m_title) {
         m_title = title;
+        Changed();
     }
-    Changed();
 }
 
 void AddAppointmentViewModel::SetDescription(const QString& description)

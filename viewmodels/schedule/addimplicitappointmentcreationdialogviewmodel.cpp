@@ -5,6 +5,7 @@
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
+#include "viewmodels/common/pickerday.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "common/datetimeextensions.h"
@@ -105,15 +106,13 @@ void AddImplicitAppointmentCreationDialogViewModel::SetSelectedDate(const DateTi
 
 QDateTime AddImplicitAppointmentCreationDialogViewModel::SelectedQDateTime() const
 {
-    return QDateTime(QDate(m_selectedDate.Year(), m_selectedDate.Month(), m_selectedDate.Day()), QTime(0, 0));
+    return PickerDateTime(m_selectedDate);
 }
 
 void AddImplicitAppointmentCreationDialogViewModel::SetSelectedQDateTime(const QDateTime& date)
 {
-    // The local calendar day the picker shows, whatever zone the value came in.
-    const QDate day = date.toLocalTime().date();
-    if (day.isValid()) {
-        SetSelectedDate(DateTime(day.year(), day.month(), day.day()));
+    if (const std::optional<DateTime> day = PickedLocalDay(date)) {
+        SetSelectedDate(*day);
     }
 }
 

@@ -53,6 +53,9 @@ QList<int> ScheduleEntryFormViewModel::RepetitionValues() const
 
 void ScheduleEntryFormViewModel::SetSelectedFrequency(AppointmentRuleRepetitionEnum frequency)
 {
+    if (frequency == m_frequency) {
+        return;
+    }
     m_frequency = frequency;
     m_isLastDayVisible = frequency != AppointmentRuleRepetitionEnum::Once;
     Changed();

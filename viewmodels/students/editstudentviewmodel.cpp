@@ -169,21 +169,19 @@ void EditStudentViewModel::SetBirthdayDate(const QDateTime& date)
 
 void EditStudentViewModel::SetIsMale(bool male)
 {
-    if (male && m_gender != Gender::Male) {
-        m_gender = Gender::Male;
-    } else if (!male && m_gender == Gender::Male) {
-        m_gender = Gender::Undefined;
-    } else {
-        return;
-    }
-    Q_EMIT genderChanged();
+    SetGenderToggle(Gender::Male, male);
 }
 
 void EditStudentViewModel::SetIsFemale(bool female)
 {
-    if (female && m_gender != Gender::Female) {
-        m_gender = Gender::Female;
-    } else if (!female && m_gender == Gender::Female) {
+    SetGenderToggle(Gender::Female, female);
+}
+
+void EditStudentViewModel::SetGenderToggle(Gender gender, bool checked)
+{
+    if (checked && m_gender != gender) {
+        m_gender = gender;
+    } else if (!checked && m_gender == gender) {
         m_gender = Gender::Undefined;
     } else {
         return;

@@ -180,6 +180,8 @@ private:
     bool CanSave() const;
     void SetIsLoadingImage(bool loading);
     void SetImage(const std::optional<QString>& image);
+    // Checking the toggle of a gender chooses it; unchecking the chosen one leaves the gender open.
+    void SetGenderToggle(Gender gender, bool checked);
     void SetErrorMessage(const QString& message);
     void RefreshSaveCommands();
     void AddContact(const QString& type);

@@ -1,7 +1,9 @@
+#include "recordingstore.h"
 #include "students/studentdialogfakes.h"
 #include "students/studentsfixture.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/addstudenttocourseviewmodel.h"
@@ -9,6 +11,8 @@
 #include "viewmodels/students/studentmessages.h"
 
 #include "localization/localizedstrings.h"
+
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -147,6 +151,82 @@ TEST_F(AddStudentTest, DoneAsksAboutANameStillEntered)
     WaitFor(vm->CancelCommand()->ExecuteAsync());
     EXPECT_EQ(CountNamed(u"Tom"_s, u"Test"_s), 1);
     EXPECT_EQ(added, (QStringList{u"Tom in Math"_s}));
+}
+
+// "Done" with both names still entered asks whether to add the student. Yes keeps the teacher's
+// names: the dialog closes once the student is added, and stays open with them while no course is
+// chosen or the add failed. No closes without adding.
+TEST_F(AddStudentTest, DoneClosesOnlyOnceTheStudentTheTeacherKeptIsAdded)
+{
+    const struct
+    {
+        const char* name;
+        bool openedForCourse;
+        bool courseChosen;
+        bool writeFails;
+        MessagingResult answer;
+        bool closes;
+        int added;
+        QString error;
+    } cases[] = {
+        {"yes without a course", false, false, false, MessagingResult::Yes, false, 0, {}},
+        {"yes with a chosen course", false, true, false, MessagingResult::Yes, true, 1, {}},
+        {"yes in a course's dialog", true, false, false, MessagingResult::Yes, true, 1, {}},
+        {"yes and the write fails", true, false, true, MessagingResult::Yes, false, 0,
+         u"database is locked"_s},
+        {"no without a course", false, false, false, MessagingResult::No, true, 0, {}},
+    };
+    RecordingStore store(*data);
+    CommandService failable(store, creator);
+    AddStudentToCourseViewModel::Services withStore{services, &dialogs, &messageBoxes, &messenger};
+    withStore.students.commands = &failable;
+    int index = 0;
+    for (const auto& c : cases) {
+        const QString last = u"Case"_s + QString::number(index++);
+        AddStudentToCourseViewModel vm(withStore);
+        vm.Init(c.openedForCourse ? std::optional(math) : std::nullopt);
+        if (c.courseChosen) {
+            vm.SetSelectedCourseIndex(0);
+        }
+        vm.SetFirstName(u"Tom"_s);
+        vm.SetLastName(last);
+        // The dialog as the shell shows it: Add keeps it open, Done closes it after its command.
+        ContentDialogModel dialog(u"Add student"_s, QString(), QUrl(), &vm,
+                                  {u"Add"_s, vm.AddCommand(), u"Done"_s, vm.CancelCommand(), {}, nullptr},
+                                  true, false, u"AddStudentTemplate"_s);
+        store.failNext = c.writeFails;
+        messageBoxes.answer = c.answer;
+        messageBoxes.shown.clear();
+
+        dialog.press(2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.CancelCommand()->running(); }, 5000)) << c.name;
+        EXPECT_EQ(messageBoxes.shown.size(), 1) << c.name;
+        EXPECT_EQ(dialog.IsFinished(), c.closes) << c.name;
+        EXPECT_EQ(CountNamed(u"Tom"_s, last), c.added) << c.name;
+        EXPECT_EQ(dialog.ErrorMessage(), c.error) << c.name;
+        if (!c.closes) {
+            EXPECT_EQ(vm.FirstName(), u"Tom"_s) << c.name;
+            EXPECT_EQ(vm.LastName(), last) << c.name;
+        }
+    }
+}
+
+// Kept open for want of a course, the dialog takes one and closes after the student is added.
+TEST_F(AddStudentTest, ACourseChosenAfterTheQuestionAddsTheStudentOnTheNextDone)
+{
+    auto vm = Open(std::nullopt);
+    vm->SetFirstName(u"Tom"_s);
+    vm->SetLastName(u"Test"_s);
+    messageBoxes.answer = MessagingResult::Yes;
+    EXPECT_FALSE(WaitFor(vm->CancelCommand()->ExecuteAsync()));
+    EXPECT_EQ(CountNamed(u"Tom"_s, u"Test"_s), 0);
+    EXPECT_TRUE(vm->ShowCourseSelection());
+
+    vm->SetSelectedCourseIndex(0);
+    EXPECT_TRUE(WaitFor(vm->CancelCommand()->ExecuteAsync()));
+    EXPECT_EQ(CountNamed(u"Tom"_s, u"Test"_s), 1);
+    EXPECT_EQ(added, (QStringList{u"Tom in Math"_s}));
+    EXPECT_EQ(messageBoxes.shown.size(), 2);
 }
 
 TEST_F(AddStudentTest, TheDialogStaysOpenForTheNextStudent)

@@ -2,7 +2,11 @@
 
 #include "localization/resources.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vellora::test {
 namespace {
@@ -262,6 +266,55 @@ TEST_F(AddAppointmentTest, ARepetitionAsksForALastDayThatStaysWhenTheFirstDayMov
     EXPECT_EQ(stored[0].firstDay, DateTime(2026, 9, 7));
     EXPECT_EQ(stored[2].firstDay, DateTime(2026, 9, 21));
     EXPECT_TRUE(stored[0].isAllDay);
+}
+
+// Every field of the form writes back what it shows (a text box on each edit, a picker on each pick):
+// only a value that differs is a change, so the bindings and the Add button are not told of one
+// that did not happen.
+TEST_F(AddAppointmentTest, WritingTheValueItHoldsAnnouncesNoChange)
+{
+    const struct
+    {
+        const char* field;
+        std::function<void(AddAppointmentViewModel&)> same;
+        std::function<void(AddAppointmentViewModel&)> other;
+    } cases[] = {
+        {"title", [](auto& d) { d.SetTitle(d.Title()); },
+         [](auto& d) { d.SetTitle(QStringLiteral("Staff meeting!")); }},
+        {"description", [](auto& d) { d.SetDescription(d.Description()); },
+         [](auto& d) { d.SetDescription(QStringLiteral("Room 12")); }},
+        {"location", [](auto& d) { d.SetLocation(d.Location()); },
+         [](auto& d) { d.SetLocation(QStringLiteral("Hall")); }},
+        {"blocking", [](auto& d) { d.SetIsBlockingLessons(d.IsBlockingLessons()); },
+         [](auto& d) { d.SetIsBlockingLessons(!d.IsBlockingLessons()); }},
+        {"repetition", [](auto& d) { d.SetSelectedFrequency(d.SelectedFrequency()); },
+         [](auto& d) { d.SetSelectedFrequency(AppointmentRuleRepetitionEnum::EveryDay); }},
+        {"first day", [](auto& d) { d.SetStartsAt(d.StartsAt()); },
+         [](auto& d) { d.SetStartsAt(DateTime(2026, 9, 1)); }},
+        {"last day", [](auto& d) { d.SetLastDay(d.LastDay()); },
+         [](auto& d) { d.SetLastDay(DateTime(2026, 12, 1)); }},
+        {"end day", [](auto& d) { d.SetEndsAt(d.EndsAt()); },
+         [](auto& d) { d.SetEndsAt(DateTime(2026, 9, 2)); }},
+        {"start time", [](auto& d) { d.SetStartsAtTime(d.StartsAtTime()); },
+         [](auto& d) { d.SetStartsAtTime(TimeSpan::FromHours(9)); }},
+        {"end time", [](auto& d) { d.SetEndsAtTime(d.EndsAtTime()); },
+         [](auto& d) { d.SetEndsAtTime(TimeSpan::FromHours(11)); }},
+    };
+    for (const auto& c : cases) {
+        AddAppointmentViewModel dialog(*commands, messenger);
+        dialog.Init(DateTime(2026, 8, 31));
+        dialog.SetTitle(QStringLiteral("Staff meeting"));
+        dialog.SetSelectedFrequency(AppointmentRuleRepetitionEnum::EveryWeek);
+        Await(dialog.SetTimeCommand()->ExecuteAsync());
+        QSignalSpy changed(&dialog, &AddAppointmentViewModel::changed);
+        QSignalSpy addButton(dialog.SaveCommand(), &Command::canExecuteChanged);
+        c.same(dialog);
+        EXPECT_EQ(changed.count(), 0) << c.field;
+        EXPECT_EQ(addButton.count(), 0) << c.field;
+        c.other(dialog);
+        EXPECT_EQ(changed.count(), 1) << c.field;
+        EXPECT_EQ(addButton.count(), 1) << c.field;
+    }
 }
 
 TEST_F(ScheduleTest, AcceptCancelDaysKeepsTheLastDayOnOrAfterTheFirst)

@@ -112,6 +112,8 @@ Page {
                 delegate: ChecklistCard {
                     id: cardItem
                     required property ChecklistItemGroup modelData
+                    required property int index
+                    TabOrder.row: index
                     group: cardItem.modelData
                     width: ListView.view.width
                 }

@@ -13,6 +13,9 @@ ComboBox {
 
     model: box.courses
     textRole: "displayLongTitle"
+    // As wide as the longest title, whichever course is chosen: following the chosen title, the box
+    // and the dialog around it narrowed and widened while the teacher went through the courses.
+    implicitContentWidthPolicy: ComboBox.WidestText
     currentIndex: box.selectedIndex
     font.pixelSize: Theme.fontSize
     onActivated: index => {

@@ -42,6 +42,7 @@ Page {
         ScrollBar.vertical: ScrollBar {}
 
         delegate: LessonInCourseView {
+            TabOrder.row: index
             width: ListView.view.width
         }
 

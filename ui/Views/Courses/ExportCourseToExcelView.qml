@@ -117,6 +117,7 @@ ColumnLayout {
     Label {
         objectName: "ExportStepText"
         Layout.fillWidth: true
+        visible: root.viewModel.hasExportStep
         text: root.viewModel.exportStep
         elide: Text.ElideRight
         color: Theme.textColor

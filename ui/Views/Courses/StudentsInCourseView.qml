@@ -62,6 +62,8 @@ Page {
         ScrollBar.vertical: ScrollBar {}
 
         delegate: StudentInCourseView {
+            required property int index
+            TabOrder.row: index
             width: ListView.view.width
         }
     }

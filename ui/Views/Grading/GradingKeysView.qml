@@ -45,6 +45,8 @@ Page {
         ScrollBar.vertical: ScrollBar {}
 
         delegate: GradingKeyView {
+            required property int index
+            TabOrder.row: index
             width: ListView.view.width
         }
     }

@@ -41,6 +41,8 @@ Page {
             ScrollBar.vertical: ScrollBar {}
 
             delegate: GradingCategoryView {
+                required property int index
+                TabOrder.row: index
                 width: ListView.view.width
             }
         }

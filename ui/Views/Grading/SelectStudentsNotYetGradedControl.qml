@@ -42,6 +42,8 @@ ColumnLayout {
             id: entry
 
             required property StudentInCourseAppointmentGradeViewModel modelData
+            required property int index
+            TabOrder.row: index
             readonly property StudentViewModel student: entry.modelData.studentVM
 
             width: ListView.view.width

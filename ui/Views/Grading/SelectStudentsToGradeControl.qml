@@ -34,6 +34,8 @@ ColumnLayout {
             id: student
 
             required property StudentViewModel modelData
+            required property int index
+            TabOrder.row: index
 
             width: ListView.view.width
             text: student.modelData.displayName

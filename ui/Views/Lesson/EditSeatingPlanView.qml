@@ -192,6 +192,7 @@ Rectangle {
 
                     required property StudentInCourseViewModel student
                     required property int index
+                    TabOrder.row: index
 
                     function takeKeys() {
                         tileStop.forceActiveFocus(Qt.OtherFocusReason)

@@ -87,6 +87,8 @@ Page {
         delegate: CheckBox {
             id: preparation
             required property BaseChecklistItemViewModel modelData
+            required property int index
+            TabOrder.row: index
             width: ListView.view.width
             text: preparation.modelData.displayTitle
             checked: preparation.modelData.isChecked

@@ -155,21 +155,21 @@ ColumnLayout {
             font.pixelSize: Theme.fontSize
         }
     }
-    Button {
+    RevealButton {
         objectName: "MultipleDaysButton"
         Layout.fillWidth: true
         visible: !root.viewModel.hasTime && !root.viewModel.hasMultipleDays
         text: Tr.text("EventHasMultipleDays")
-        font.pixelSize: Theme.fontSize
-        onClicked: root.viewModel.setMultipleDaysCommand.execute(undefined)
+        command: root.viewModel.setMultipleDaysCommand
+        revealed: endDay
     }
-    Button {
+    RevealButton {
         objectName: "SetTimeButton"
         Layout.fillWidth: true
         visible: !root.viewModel.hasTime && !root.viewModel.hasMultipleDays
         text: Tr.text("EventHasTime")
-        font.pixelSize: Theme.fontSize
-        onClicked: root.viewModel.setTimeCommand.execute(undefined)
+        command: root.viewModel.setTimeCommand
+        revealed: start
     }
     ScheduleEntryFormRows {
         Layout.fillWidth: true

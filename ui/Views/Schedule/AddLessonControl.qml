@@ -127,11 +127,11 @@ ColumnLayout {
             texts: Converters.appointmentRuleDurationTexts(root.viewModel.durations, root.viewModel.customDurationMinutes)
             onPicked: duration => root.viewModel.selectedDuration = duration
         }
-        Button {
+        RevealButton {
             objectName: "SetTimeButton"
             text: Tr.text("EventHasTime")
-            font.pixelSize: Theme.fontSize
-            onClicked: root.viewModel.setTimeCommand.execute(undefined)
+            command: root.viewModel.setTimeCommand
+            revealed: end
         }
     }
     CheckBox {

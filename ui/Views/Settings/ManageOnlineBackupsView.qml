@@ -96,6 +96,8 @@ Page {
                 id: row
 
                 required property CloudFileViewModel modelData
+                required property int index
+                TabOrder.row: index
 
                 objectName: "CloudFileRow"
                 width: ListView.view.width

@@ -36,6 +36,8 @@ Page {
             id: entry
 
             required property StudentDetailRemarkStatusViewModel modelData
+            required property int index
+            TabOrder.row: index
 
             width: ListView.view.width
             implicitHeight: grid.implicitHeight + Theme.spacing

@@ -59,6 +59,7 @@ ColumnLayout {
             id: rowBox
 
             required property int index
+            TabOrder.row: index
             required property StudentToImportViewModel row
             required property string displayName
             required property bool isSelected

@@ -112,6 +112,7 @@ Item {
                 id: row
 
                 required property int index
+                TabOrder.row: index
                 required property StudentViewModel studentViewModel
                 required property string displayName
                 required property string initials

@@ -49,6 +49,8 @@ Page {
 
             required property QtObject item
             required property bool isDay
+            required property int index
+            TabOrder.row: index
 
             width: ListView.view.width - 12
             sourceComponent: line.isDay ? dayHeader : entryRow

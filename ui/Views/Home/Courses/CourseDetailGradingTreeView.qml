@@ -28,6 +28,8 @@ Item {
             id: row
 
             required property CourseDetailGradingCategoryViewModel modelData
+            required property int index
+            TabOrder.row: index
 
             width: ListView.view.width
             implicitHeight: card.implicitHeight

@@ -45,6 +45,8 @@ Page {
 
         delegate: CourseTileView {
             required property CourseViewModel courseViewModel
+            required property int index
+            TabOrder.row: index
             width: ListView.view.width - 12
             course: courseViewModel
         }

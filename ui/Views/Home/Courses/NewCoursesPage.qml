@@ -43,6 +43,7 @@ Item {
             itemDelegate: CourseItemView {
                 required property QtObject item
                 required property int index
+                TabOrder.row: index
 
                 width: ListView.view.width - 12
                 course: item as CourseViewModel

@@ -109,6 +109,8 @@ Page {
                 id: row
 
                 required property StudentViewModel studentViewModel
+                required property int index
+                TabOrder.row: index
 
                 width: ListView.view.width - 12
                 padding: Theme.narrowSpacing

@@ -43,6 +43,7 @@ Item {
             itemDelegate: StudentItemView {
                 required property QtObject item
                 required property int index
+                TabOrder.row: index
 
                 width: ListView.view.width - 12
                 student: item as StudentViewModel

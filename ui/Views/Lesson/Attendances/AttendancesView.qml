@@ -128,6 +128,8 @@ Page {
             ScrollBar.vertical: ScrollBar {}
 
             delegate: AttendanceView {
+                required property int index
+                TabOrder.row: index
                 width: ListView.view.width
             }
         }

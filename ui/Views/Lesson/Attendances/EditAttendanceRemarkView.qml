@@ -74,6 +74,8 @@ ColumnLayout {
             id: box
 
             required property RemarkStatusViewModel modelData
+            required property int index
+            TabOrder.row: index
 
             width: ListView.view.width
             checked: box.modelData.isSelected

@@ -213,6 +213,8 @@ Page {
 
                 delegate: EditGradeView {
                     required property StudentInCourseAppointmentGradeViewModel modelData
+                    required property int index
+                    TabOrder.row: index
 
                     row: modelData
                     width: ListView.view.width

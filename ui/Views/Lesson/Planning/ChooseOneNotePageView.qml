@@ -87,6 +87,7 @@ Item {
 
                 required property OneNoteSectionViewModel row
                 required property int index
+                TabOrder.row: index
                 // A refresh drops the old notebook's rows before the list has let go of their
                 // delegates; such a delegate shows nothing until it goes.
                 readonly property bool live: sectionRow.row !== null
@@ -142,6 +143,7 @@ Item {
 
                 required property OneNotePageViewModel modelData
                 required property int index
+                TabOrder.row: index
 
                 width: ListView.view.width
                 leftPadding: Theme.tinySpacing + pageRow.modelData.pageLevel * 20

@@ -65,6 +65,8 @@ Page {
         // qmllint disable unqualified
         delegate: StudentGradeView {
             required property StudentInCourseGradeNodeViewModel object
+            required property int index
+            TabOrder.row: index
 
             width: ListView.view.width
             node: object

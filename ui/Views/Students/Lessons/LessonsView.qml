@@ -173,6 +173,8 @@ Page {
 
         delegate: LessonRemarksView {
             required property StudentInCourseRemarkViewModel object
+            required property int index
+            TabOrder.row: index
 
             width: ListView.view.width
             remark: object
