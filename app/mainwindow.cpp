@@ -619,10 +619,13 @@ QCoro::Task<void> MainWindow::ShowMainView()
     StartupTimeline::Mark("home page made");
     if (auto data = m_provider.GetService<DataService>(); data && data->AttendancesComing()) {
         // The attendances the open left for later are read once the home page's frame is on the
-        // screen, so that their read does not compete with it for the processors; the pages,
-        // which read them on the GUI thread too, open after them.
-        navigation->SetPageReadiness(
-            [data = QPointer<DataService>(data.get())] { return AttendancesIn(data); });
+        // screen, so that their read does not compete with it for the processors; the pages and
+        // the add dialogs, which read them on the GUI thread too, open after them.
+        std::function<QCoro::Task<void>()> ready = [data = QPointer<DataService>(data.get())] {
+            return AttendancesIn(data);
+        };
+        navigation->SetPageReadiness(ready);
+        viewModel->SetDialogReadiness(std::move(ready));
         constexpr auto queuedOnce =
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
         connect(m_window, &QQuickWindow::frameSwapped, data.get(), &DataService::BeginAttendances,

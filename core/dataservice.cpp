@@ -873,6 +873,10 @@ DataService::LoadJobFunction DataService::LoadJob(std::shared_ptr<const KnownPla
 
 void DataService::LeaveAttendancesForLater()
 {
+    // The read of an earlier open has ended, as the close before this open waited for it: this
+    // open's read is begun anew.
+    Q_ASSERT(!m_loadingAttendances || m_loadingAttendances->isReady());
+    m_loadingAttendances.reset();
     m_attendancesComing = true;
     // Every write waits behind the read: it patches memory's attendances, which the read replaces,
     // and the GUI thread, which applies it, never waits for the held list. Nothing has written
@@ -916,7 +920,7 @@ QCoro::Task<void> DataService::LoadAttendancesLater()
     m_attendancesComing = false;
     m_writes.Leave();
     Q_EMIT AttendancesLoaded();
-    // Not reset here: this coroutine's own frame is in it.
+    // Not reset here: this coroutine's own frame is in it (the next open resets it).
 }
 
 QCoro::Task<void> DataService::AttendancesIn()

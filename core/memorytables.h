@@ -85,10 +85,13 @@ public:
         m_held = false;
         m_filled.wakeAll();
     }
-    // Readers wait from now on until the next Set.
+    // Readers wait from now on until the next Set. The GUI thread's find no rows meanwhile, never
+    // those of an earlier load, which may be another database's.
     void Hold()
     {
+        List none(std::make_shared<const Rows>());
         QMutexLocker lock(&m_mutex);
+        m_list.swap(none);
         m_held = true;
     }
     bool Held() const

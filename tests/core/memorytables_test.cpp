@@ -493,6 +493,9 @@ TEST_F(MemoryTablesTest, AttendancesLeftForLaterHoldTheirReadersUntilTheyAreRead
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryTables tables;
+        // An earlier load's rows, which may be another database's, are no reader's meanwhile.
+        tables.InvalidateAll(*service->Connection());
+        ASSERT_EQ(tables.attendances.Get()->size(), 2);
         tables.InvalidateAll(*service->Connection(), nullptr, true);
         EXPECT_EQ(tables.courses.Get()->size(), 1) << "the rest is read";
         EXPECT_TRUE(tables.AttendancesLater());
