@@ -63,6 +63,13 @@ namespace {
 
 const QUrl MainViewSource(u"qrc:/Vellora/App/MainView.qml"_s);
 
+QCoro::Task<void> AttendancesIn(QPointer<DataService> data)
+{
+    if (data) {
+        co_await data->AttendancesIn();
+    }
+}
+
 // The program's icon in the sizes a window manager and a task bar pick from.
 QIcon ProgramIcon()
 {
@@ -610,6 +617,21 @@ QCoro::Task<void> MainWindow::ShowMainView()
         throw Error(m_homePageError.isEmpty() ? u"The main view cannot be made."_s : m_homePageError);
     }
     StartupTimeline::Mark("home page made");
+    if (auto data = m_provider.GetService<DataService>(); data && data->AttendancesComing()) {
+        // The attendances the open left for later are read once the home page's frame is on the
+        // screen, so that their read does not compete with it for the processors; the pages and
+        // the add dialogs, which read them on the GUI thread too, open after them.
+        std::function<QCoro::Task<void>()> ready = [data = QPointer<DataService>(data.get())] {
+            return AttendancesIn(data);
+        };
+        navigation->SetPageReadiness(ready);
+        viewModel->SetDialogReadiness(std::move(ready));
+        constexpr auto queuedOnce =
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+        connect(m_window, &QQuickWindow::frameSwapped, data.get(), &DataService::BeginAttendances,
+                queuedOnce);
+        m_window->update();
+    }
     m_mainViewShown = true;
     // The home page is made: its compiled file need not be held any longer.
     delete m_homePageComponent.data();
@@ -621,6 +643,15 @@ QCoro::Task<void> MainWindow::ShowMainView()
 QCoro::Task<void> MainWindow::AfterStart()
 {
     QPointer<MainWindow> self(this);
+    // The notices, the sync and a handed file read attendances, which may still be on their way
+    // when the home page shows: awaited here, the GUI thread does not wait for them in a read.
+    if (auto data = m_provider.GetService<DataService>()) {
+        QCoro::Task<void> loading = data->AttendancesIn();
+        co_await std::move(loading);
+        if (!self || m_finishing) {
+            co_return;
+        }
+    }
     IVelloraSettingsService& settings = m_provider.GetRequiredService<IVelloraSettingsService>();
     if (m_locked) {
         // Nothing handed to the program is opened before the password has been entered; only the

@@ -74,6 +74,11 @@ void NavigationService::SetHost(IPageHost* host)
     m_host = host;
 }
 
+void NavigationService::SetPageReadiness(std::function<QCoro::Task<void>()> ready)
+{
+    m_ready = std::move(ready);
+}
+
 void NavigationService::DropPages()
 {
     const std::vector<OpenPage> dropped = std::exchange(m_stack, {});
@@ -96,6 +101,16 @@ QCoro::Task<void> NavigationService::NavigateTo(QString pageKey, QVariant parame
     if (!m_registry.Find(Resolve(pageKey, parameter).first)) {
         throw ArgumentError(u"Navigation aborted: %1 not found."_s.arg(pageKey));
     }
+    Host();
+    if (m_ready) {
+        // Before the pages close: the page shown stays usable until the new one can be made.
+        QPointer<NavigationService> self(this);
+        QCoro::Task<void> readying = m_ready();
+        co_await std::move(readying);
+        if (!self) {
+            co_return;
+        }
+    }
     IPageHost& host = Host();
     host.ClearPages();
     DropPages();
@@ -115,6 +130,13 @@ QCoro::Task<void> NavigationService::InternalNavigate(QString pageKey, QVariant 
     Host();
 
     QPointer<NavigationService> self(this);
+    if (m_ready) {
+        QCoro::Task<void> readying = m_ready();
+        co_await std::move(readying);
+        if (!self) {
+            co_return;
+        }
+    }
     const bool owns = definition->OwnsViewModel;
     QPointer<QObject> viewModel = definition->CreateViewModel ? definition->CreateViewModel() : nullptr;
     if (auto* page = dynamic_cast<IPage*>(viewModel.data())) {

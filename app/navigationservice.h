@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
 
     // Set by the main view before the first navigation.
     void SetHost(IPageHost* host);
+    // Awaited before each page's view model is made: at the start, what the pages read may still
+    // be on its way, and the page below stays current and usable meanwhile, as during an Init.
+    void SetPageReadiness(std::function<QCoro::Task<void>()> ready);
     // The pages go with the window that showed them, handed to deleteLater: a page still working
     // (a load, a wait before its next step) ends while the services and the event loop are there.
     // Deleted with the navigation, at the services' own end, such a wait was never ended and its
@@ -86,6 +90,7 @@ private:
     IPageHost* m_host = nullptr;
     std::vector<OpenPage> m_stack;
     std::vector<Listener> m_listeners;
+    std::function<QCoro::Task<void>()> m_ready;
 };
 
 } // namespace vellora

@@ -7,6 +7,7 @@
 #include "mixedtimeformat.h"
 #include "syncworkfiles.h"
 
+#include "common/awaitsignal.h"
 #include "common/runonworker.h"
 #include "common/startuptimeline.h"
 #include "contracts/v1.h"
@@ -17,7 +18,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QPromise>
 #include <QSet>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -265,7 +268,9 @@ QCoro::Task<bool> DataService::LoadAhead(QCoro::Task<bool> fileTest)
                 // showing the splash.
                 qCInfo(lcStore) << "CreateAsyncConnection called";
                 m_asyncOpening = AsyncDbConnection::Unopened();
-                const LoadJobFunction load = LoadJob();
+                // The attendances come in a job of their own after the first screen, which does
+                // not show them (see LoadAttendancesLater).
+                const LoadJobFunction load = LoadJob(nullptr, true);
                 QCoro::Task<std::unique_ptr<DbConnection>> loading = m_asyncOpening->OpenThen(
                     ConnectionPath(), [load](DbConnection& c) { c.RunInReadTransaction(load); });
                 m_holdLoadBegun = !m_openAwaitsLoadAhead;
@@ -277,6 +282,9 @@ QCoro::Task<bool> DataService::LoadAhead(QCoro::Task<bool> fileTest)
                 }
                 m_asyncOpening->Adopt(std::move(opened));
                 m_asyncConnection = std::move(m_asyncOpening);
+                // Before anything else can use the connection or write; they are read once the
+                // main view's first frame is on the screen (BeginAttendances).
+                LeaveAttendancesForLater();
                 CheckConnection(false);
                 ClearPendingOperations();
                 loaded = true;
@@ -832,11 +840,13 @@ void DataService::InvalidateAll(DbConnection* connection)
     ClearPendingOperations();
 }
 
-DataService::LoadJobFunction DataService::LoadJob(std::shared_ptr<const KnownPlainTexts> known)
+DataService::LoadJobFunction DataService::LoadJob(std::shared_ptr<const KnownPlainTexts> known,
+                                                  bool attendancesLater)
 {
     MemoryTables* tables = &m_tables;
     FieldKeyCache* keys = m_fieldKeys.get();
-    return [tables, known = std::move(known), keys, begins = m_environment.loadBegins](DbConnection& c) {
+    return [tables, known = std::move(known), keys, begins = m_environment.loadBegins,
+            attendancesLater](DbConnection& c) {
         StartupTimeline::Mark("load begun");
         if (begins) {
             begins();
@@ -852,12 +862,72 @@ DataService::LoadJobFunction DataService::LoadJob(std::shared_ptr<const KnownPla
                 keys->Open(*password);
             }
         }
-        tables->InvalidateAll(c, known.get());
+        // An encrypted store decrypts its attendances as it loads them: they come with the rest.
+        tables->InvalidateAll(c, known.get(), attendancesLater && !password);
         if (password) {
             keys->Save();
         }
         StartupTimeline::Mark("load done");
     };
+}
+
+void DataService::LeaveAttendancesForLater()
+{
+    // The read of an earlier open has ended, as the close before this open waited for it: this
+    // open's read is begun anew.
+    Q_ASSERT(!m_loadingAttendances || m_loadingAttendances->isReady());
+    m_loadingAttendances.reset();
+    m_attendancesComing = true;
+    // Every write waits behind the read: it patches memory's attendances, which the read replaces,
+    // and the GUI thread, which applies it, never waits for the held list. Nothing has written
+    // before the open, so the gate is taken at once.
+    QCoro::Task<void> entering = m_writes.Enter();
+    Q_ASSERT(entering.isReady());
+    // A program that never presents a frame (offscreen, without a window) is not held for long.
+    QTimer::singleShot(AttendancesFallback, this, &DataService::BeginAttendances);
+}
+
+void DataService::BeginAttendances()
+{
+    if (m_attendancesComing && !m_loadingAttendances) {
+        m_loadingAttendances.emplace(LoadAttendancesLater());
+    }
+}
+
+QCoro::Task<void> DataService::LoadAttendancesLater()
+{
+    const QPointer<DataService> self(this);
+    MemoryTables* tables = &m_tables;
+    // Twice at most on the worker; the GUI thread never reads them itself, which would hold it
+    // for the longest table's read.
+    for (int attempt = 0; attempt < 2 && tables->AttendancesLater() && m_asyncConnection; ++attempt) {
+        try {
+            QCoro::Task<void> loading = m_asyncConnection->RunInReadTransaction([tables](DbConnection& c) {
+                tables->LoadAttendances(c);
+                StartupTimeline::Mark("attendances loaded");
+            });
+            co_await std::move(loading);
+        } catch (const std::exception& error) {
+            qCWarning(lcStore) << "The attendances could not be loaded on the worker:" << error.what();
+        }
+        if (!self) {
+            co_return;
+        }
+    }
+    if (tables->AttendancesLater()) {
+        tables->GiveUpAttendances();
+    }
+    m_attendancesComing = false;
+    m_writes.Leave();
+    Q_EMIT AttendancesLoaded();
+    // Not reset here: this coroutine's own frame is in it (the next open resets it).
+}
+
+QCoro::Task<void> DataService::AttendancesIn()
+{
+    if (m_attendancesComing) {
+        co_await AwaitSignal(this, &DataService::AttendancesLoaded);
+    }
 }
 
 void DataService::TellLoadBegun()

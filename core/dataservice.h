@@ -123,6 +123,17 @@ public:
     QCoro::Task<void> OpenConnection();
     // Waits until no write runs (see AddEvent), then closes both connections.
     QCoro::Task<void> CloseConnection();
+    // Waits until the attendances are in memory: an open after a load ahead leaves them for a read
+    // on the worker after the first screen. Meanwhile a worker's reader of them waits for them, the
+    // GUI thread's finds none, and writes wait behind them. At once when none are to come.
+    QCoro::Task<void> AttendancesIn();
+    // Whether an open left the attendances for later and they are not in yet.
+    bool AttendancesComing() const { return m_attendancesComing; }
+    // Lets the attendances an open left for later be read now: the window calls it once its main
+    // view's first frame is on the screen, so that their read does not compete with that frame;
+    // without a call they are read AttendancesFallback after the open.
+    void BeginAttendances();
+    static constexpr int AttendancesFallback = 1000;
     // Starts a restore: leaves "db" alone, builds an empty database up to version in a work file
     // beside it and opens the connections on that file; answers the work file's name, or the empty
     // text when there was no "db" (the empty database is then built as "db" itself). A version newer
@@ -721,6 +732,8 @@ Q_SIGNALS:
     void Initialized();
     // The tables' load into memory has gone to the worker (at every load, the start's first).
     void LoadBegun();
+    // The attendances a load ahead left for later are in memory (see AttendancesIn).
+    void AttendancesLoaded();
 
 private:
     // Finds or makes the grading record the arguments point at, sets its value and remark, stores it.
@@ -772,7 +785,16 @@ private:
     QString m_restorePath;
     // The load itself, run on the worker's connection in a read transaction: it fills the lists.
     using LoadJobFunction = std::function<void(DbConnection&)>;
-    LoadJobFunction LoadJob(std::shared_ptr<const KnownPlainTexts> known = nullptr);
+    LoadJobFunction LoadJob(std::shared_ptr<const KnownPlainTexts> known = nullptr,
+                            bool attendancesLater = false);
+    // Reads the attendances a load ahead left for later, in a job after it on the worker.
+    QCoro::Task<void> LoadAttendancesLater();
+    std::optional<QCoro::Task<void>> m_loadingAttendances;
+    // Marks the attendances of the open's load as coming, holds the writes for them and sets the
+    // fallback of BeginAttendances.
+    void LeaveAttendancesForLater();
+    // From the queueing of that read until AttendancesLoaded.
+    bool m_attendancesComing = false;
     // LoadBegun, or held for the open (see m_holdLoadBegun).
     void TellLoadBegun();
     // True when it loaded the database; the open takes the outcome once.

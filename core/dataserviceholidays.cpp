@@ -128,6 +128,10 @@ QCoro::Task<void> DataService::UpdateHolidays()
     }
     const QString region = m_settings.Holiday();
     if (!region.isEmpty()) {
+        // The update writes lessons, whose attendances it may delete: they are read now, as the
+        // open waits for this write and no frame of the main view comes before it.
+        BeginAttendances();
+        co_await AttendancesIn();
         auto applying = AddEvent(m_eventCreator.CreateEvent(V1::HolidaysChanged(region)));
         co_await std::move(applying);
     }

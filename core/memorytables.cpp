@@ -7,10 +7,12 @@
 
 #include "tablemapping.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 
@@ -19,6 +21,12 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcMemory, "vellora.store.memory")
 
 namespace vellora {
+
+bool MayWaitForHeldRows()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application == nullptr || QThread::currentThread() != application->thread();
+}
 
 int DataOperation::SortOrder() const
 {
@@ -329,7 +337,7 @@ public:
     ~Refresh()
     {
         ++m_tables.m_generation;
-        m_tables.m_complete = m_finished && !m_tables.m_loadFailed;
+        m_tables.m_complete = m_finished && !m_tables.m_loadFailed && !m_tables.m_attendancesLater;
     }
     Refresh(const Refresh&) = delete;
     Refresh& operator=(const Refresh&) = delete;
@@ -369,10 +377,11 @@ void MemoryTables::InvalidateMetadata(DbConnection& connection)
     refresh.Finished();
 }
 
-void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
+void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known, bool attendancesLater)
 {
     Refresh refresh(*this);
     m_loadFailed = false;
+    m_attendancesLater = false;
     m_lastReloads.clear();
     m_known = known;
     BackgroundQueue decryptions;
@@ -409,7 +418,9 @@ void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
             list.Set({});
         }
     };
-    tolerant(&MemoryTables::ReloadAttendances, attendances);
+    if (!attendancesLater) {
+        tolerant(&MemoryTables::ReloadAttendances, attendances);
+    }
     tolerant(&MemoryTables::ReloadChecklists, checklists);
     tolerant(&MemoryTables::ReloadChecklistEntries, checklistEntries);
     tolerant(&MemoryTables::ReloadContacts, contacts);
@@ -439,7 +450,29 @@ void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
         }
     }
     decryptions.Finish();
+    if (attendancesLater) {
+        // Held only now: nothing of this load reads them, and a failed load holds nothing.
+        m_attendancesLater = true;
+        attendances.Hold();
+    }
     refresh.Finished();
+}
+
+void MemoryTables::LoadAttendances(DbConnection& c)
+{
+    Refresh refresh(*this);
+    // Not through ReloadAttendances: the list of the last reloads is the GUI thread's meanwhile.
+    SetPlain(attendances, TableMapping::Table<Attendance>(c));
+    m_attendancesLater = false;
+    refresh.Finished();
+}
+
+void MemoryTables::GiveUpAttendances()
+{
+    Refresh refresh(*this);
+    m_loadFailed = true;
+    m_attendancesLater = false;
+    attendances.Set({});
 }
 
 void MemoryTables::DeleteCascadeUpdateCoursesCache(DbConnection& c)

@@ -18,12 +18,16 @@
 
 #include <QList>
 #include <QMutex>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
 namespace vellora {
+
+// False on the application's GUI thread, which must never wait for a held list's rows.
+bool MayWaitForHeldRows();
 
 class BackgroundQueue;
 
@@ -61,9 +65,16 @@ public:
     Snapshot()
         : m_list(std::make_shared<const Rows>())
     {}
+    // A list held for a read still under way makes a worker's reader wait for its rows, so that
+    // it never takes the empty or old list for the table's: its read runs after the held one. The
+    // GUI thread never waits for them; it takes the list as it is, and the store keeps its readers
+    // (the pages, the writes) away until the rows are in.
     List Get() const
     {
         QMutexLocker lock(&m_mutex);
+        while (m_held && MayWaitForHeldRows()) {
+            m_filled.wait(&m_mutex);
+        }
         return m_list;
     }
     void Set(Rows rows)
@@ -71,11 +82,29 @@ public:
         List list(std::make_shared<const Rows>(std::move(rows)));
         QMutexLocker lock(&m_mutex);
         m_list.swap(list);
+        m_held = false;
+        m_filled.wakeAll();
+    }
+    // Readers wait from now on until the next Set. The GUI thread's find no rows meanwhile, never
+    // those of an earlier load, which may be another database's.
+    void Hold()
+    {
+        List none(std::make_shared<const Rows>());
+        QMutexLocker lock(&m_mutex);
+        m_list.swap(none);
+        m_held = true;
+    }
+    bool Held() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_held;
     }
 
 private:
     mutable QMutex m_mutex;
+    mutable QWaitCondition m_filled;
     List m_list;
+    bool m_held = false;
 };
 
 // The lists of the tables of a sync file as they were at one moment, held together: each stays as
@@ -133,8 +162,19 @@ public:
     Snapshot<GradingKey> gradingKeys;
 
     // Reloads every list from the connection, with the fallbacks older databases need; an
-    // encrypted text found in known is taken from there instead of being decrypted.
-    void InvalidateAll(DbConnection& connection, const KnownPlainTexts* known = nullptr);
+    // encrypted text found in known is taken from there instead of being decrypted. With
+    // attendancesLater the attendances, the longest table, which the first screen does not show,
+    // are left to LoadAttendances: until then their readers wait and memory is not complete.
+    void InvalidateAll(DbConnection& connection, const KnownPlainTexts* known = nullptr,
+                       bool attendancesLater = false);
+    // The attendances a load left for later; their readers go on once the list is set. A read
+    // that fails keeps them waiting for another one, or for GiveUpAttendances.
+    void LoadAttendances(DbConnection& connection);
+    // Lets the readers go on with no attendances when they cannot be read; memory is then not
+    // complete.
+    void GiveUpAttendances();
+    // Whether the attendances of the last full load are still to be read.
+    bool AttendancesLater() const { return m_attendancesLater.load(); }
     // Reloads the metadata only; an empty list when it cannot be read.
     void InvalidateMetadata(DbConnection& connection);
     // Mirrors a batch of operations: each changed table is re-read at most once, deletes follow
@@ -195,6 +235,8 @@ private:
     QStringList m_lastReloads;
     std::atomic<std::uint64_t> m_generation{0};
     std::atomic<bool> m_complete{false};
+    // The attendances of the last full load are still to be read (see LoadAttendances).
+    std::atomic<bool> m_attendancesLater{false};
     // A table that the last full load could not read; before the first load, all of them.
     bool m_loadFailed = true;
     // Set only while InvalidateAll runs.

@@ -9,8 +9,11 @@
 #include "viewmodels/common/shellmessages.h"
 #include "waitfor.h"
 
+#include <QFuture>
+#include <QPromise>
 #include <QTimer>
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
@@ -175,6 +178,36 @@ TEST_F(Navigation, AFailedInitShowsNothingAndLeavesThePageBelowUsable)
     EXPECT_THROW(Open(u"Views.CourseView"_s, 7), IoError);
     ASSERT_EQ(host.pages.size(), 1U);
     EXPECT_TRUE(host.pages.at(0).active);
+}
+
+// A page asked for while what the pages read is still on its way (the attendances at the start)
+// is made once it is in, and its Init reads only then; until then the page shown stays current and
+// usable, also when the new page would replace the whole stack.
+TEST_F(Navigation, APageAskedForBeforeItsDataAreInOpensOnceTheyAre)
+{
+    Open(u"Views.HomeView"_s);
+    for (const bool clearing : {false, true}) {
+        SCOPED_TRACE(clearing ? "NavigateTo" : "InternalNavigate");
+        auto ready = std::make_shared<QPromise<void>>();
+        ready->start();
+        navigation.SetPageReadiness([ready]() -> QCoro::Task<void> {
+            QFuture<void> in = ready->future();
+            co_await in;
+        });
+        log.clear();
+        QCoro::Task<void> opening = clearing ? navigation.NavigateTo(u"Views.StudentView"_s, 9)
+                                             : navigation.InternalNavigate(u"Views.StudentView"_s, 9);
+        Settle();
+        EXPECT_TRUE(log.filter(u"Init"_s).isEmpty());
+        ASSERT_EQ(host.Sources().last(), u"HomeView.qml"_s);
+        EXPECT_TRUE(host.pages.back().active);
+        ready->finish();
+        test::WaitFor(std::move(opening));
+        EXPECT_EQ(log.filter(u"Init"_s), QStringList{u"StudentView.Init(9)"_s});
+        EXPECT_EQ(host.Sources().last(), u"StudentView.qml"_s);
+        navigation.SetPageReadiness(nullptr);
+        test::WaitFor(navigation.GoBack());
+    }
 }
 
 TEST_F(Navigation, GoingBackReinitialisesThePageBelowButNeverClosesHome)

@@ -1,12 +1,15 @@
 #include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "core/dbconnection.h"
+#include "core/eventcreatorservice.h"
 #include "core/schemascripts.h"
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
+#include "contracts/v1.h"
 #include "localization/localizedstrings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -24,6 +27,7 @@
 
 #include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -421,6 +425,143 @@ TEST_F(DataServiceTest, TellsTheLoadBegunWhileTheLoadRunsWhenTheOpenOvertakesThe
     test::Await(Service().InitConnection(RecordBackups()));
     EXPECT_EQ(begun.count(), 1);
     EXPECT_TRUE(loadHeldWhenTold);
+}
+
+// The open after a load ahead leaves the attendances, which the first screen does not show, for a
+// read on the worker once the window has shown that screen. Meanwhile the GUI thread's read returns
+// at once instead of waiting for them, a worker's read waits for them and sees them all, and a
+// write of one waits behind them: applied before, its patch of the held list let the readers go on
+// with that one row, and the late read could put back what it had read before the write.
+// A current database of one course with one lesson and an attendance of each of its two students.
+class LateAttendancesTest : public DataServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        DataServiceTest::SetUp();
+        CreateOldDatabase(19);
+        DbConnection before(Local(u"db"_s));
+        before.Execute(u"INSERT INTO Course (id, title) VALUES (1, 'kept')"_s);
+        before.Execute(
+            u"INSERT INTO Student (id, firstName, lastName) VALUES (1, 'Ada', 'L'), (2, 'Bo', 'M')"_s);
+        before.Execute(
+            u"INSERT INTO CourseMembership (id, courseFK, studentFK) VALUES (1, 1, 1), (2, 1, 2)"_s);
+        before.Execute(u"INSERT INTO AppointmentRule (id, courseFK, firstDay, lastDay, startTime, endTime) "
+                       "VALUES (1, 1, '2024-03-15T00:00:00.000', '2024-03-15T00:00:00.000', '08:00:00', "
+                       "'09:00:00')"_s);
+        before.Execute(
+            u"INSERT INTO Appointment (id, appointmentruleFK, courseFK, firstDay, lastDay, startTime, "
+            "endTime, cancelsLessons) VALUES (1, 1, 1, '2024-03-15T00:00:00.000', "
+            "'2024-03-15T00:00:00.000', '08:00:00', '09:00:00', 0)"_s);
+        before.Execute(
+            u"INSERT INTO Attendance (id, appointmentFK, coursemembershipFK) VALUES (1, 1, 1), (2, 1, 2)"_s);
+    }
+    // The start's open: loaded beside the check, the attendances left for later and not begun.
+    void OpenAsAtTheStart()
+    {
+        Service().BeginLoadAhead();
+        test::Await(Service().InitConnection(RecordBackups()));
+        ASSERT_NE(Service().AsyncConnection(), nullptr) << "the store loaded ahead";
+        ASSERT_EQ(Service().CourseList()->size(), 1);
+        ASSERT_TRUE(Service().AttendancesComing());
+        EXPECT_TRUE(Service().Tables().AttendancesLater());
+    }
+};
+
+TEST_F(LateAttendancesTest, TheAttendancesReadAfterTheOpenHoldNeitherTheGuiThreadNorAWrite)
+{
+    const int first = 1;
+    QSignalSpy attendancesLoaded(&Service(), &DataService::AttendancesLoaded);
+    OpenAsAtTheStart();
+
+    // Not begun yet, as before the window's first frame: a read that waited would never end.
+    EXPECT_TRUE(Service().AttendanceList()->isEmpty());
+    std::atomic<qsizetype> seenOnWorker = -1;
+    std::thread reader([this, &seenOnWorker] { seenOnWorker = Service().AttendanceList()->size(); });
+    EventCreatorService creator;
+    QCoro::Task<DataResult> writing = Service().AddEvent(
+        creator.CreateEvent(V1::AttendanceUpdated(1, 1, first, AttendanceStatusEnum::Missing)));
+    Service().BeginAttendances();
+    try {
+        test::Await(std::move(writing));
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "the write failed: " << error.what();
+    }
+    reader.join();
+    EXPECT_EQ(seenOnWorker, 2);
+    EXPECT_EQ(attendancesLoaded.count(), 1);
+    EXPECT_FALSE(Service().AttendancesComing());
+    const auto attendances = Service().AttendanceList();
+    ASSERT_EQ(attendances->size(), 2);
+    const QString missing = AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Missing);
+    for (const Attendance& attendance : *attendances) {
+        SCOPED_TRACE(attendance.id);
+        EXPECT_EQ(attendance.attendancestatusFK == missing, attendance.id == first);
+    }
+    EXPECT_EQ(Query(u"SELECT attendancestatusFK FROM Attendance WHERE id = %1"_s.arg(first)),
+              QStringList{missing});
+    EXPECT_FALSE(Service().Tables().AttendancesLater());
+    test::Await(Service().AttendancesIn());
+}
+
+// The sync files are made from memory when it is an image of the database: while the attendances
+// are still coming it is none, and the files are read from the database, attendances and all.
+TEST_F(LateAttendancesTest, MemoryIsNoImageOfTheDatabaseUntilTheAttendancesAreIn)
+{
+    OpenAsAtTheStart();
+    EXPECT_FALSE(Service().MirroredImage().has_value());
+    Service().BeginAttendances();
+    test::Await(Service().AttendancesIn());
+    const std::optional<MemoryImage> image = Service().MirroredImage();
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->attendances->size(), 2);
+}
+
+// A close while the attendances are still coming (a backup, a restore, the window's close) waits
+// for their read; the next open, as after a restore that starts again, reads them once more and
+// lets the writes go on, instead of holding them behind a read that never begins.
+TEST_F(LateAttendancesTest, ACloseWaitsForTheAttendancesAndTheNextOpenReadsThemAgain)
+{
+    OpenAsAtTheStart();
+    QCoro::Task<void> closing = Service().CloseConnection();
+    Service().BeginAttendances();
+    test::Await(std::move(closing));
+    EXPECT_FALSE(Service().AttendancesComing());
+    EXPECT_EQ(Service().AttendanceList()->size(), 2);
+    EXPECT_EQ(Service().Connection(), nullptr);
+
+    {
+        DbConnection between(Local(u"db"_s));
+        between.Execute(u"INSERT INTO Attendance (id, appointmentFK, coursemembershipFK) VALUES (3, 1, 1)"_s);
+    }
+    OpenAsAtTheStart();
+    EXPECT_TRUE(Service().AttendanceList()->isEmpty()) << "none of the last open's rows on the GUI thread";
+    Service().BeginAttendances();
+    test::Await(Service().AttendancesIn());
+    EXPECT_FALSE(Service().AttendancesComing());
+    EXPECT_EQ(Service().AttendanceList()->size(), 3);
+    EventCreatorService creator;
+    test::Await(
+        Service().AddEvent(creator.CreateEvent(V1::AttendanceUpdated(1, 1, 1, AttendanceStatusEnum::Late))));
+    EXPECT_EQ(Query(u"SELECT attendancestatusFK FROM Attendance WHERE id = 1"_s),
+              QStringList{AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Late)});
+    test::Await(Service().CloseConnection());
+}
+
+// The store goes while the attendances are still coming, before their read began or during it
+// (a start that failed, a test's end): nothing is left waiting, nothing runs on what went.
+TEST_F(LateAttendancesTest, AStoreThatGoesWhileTheAttendancesComeLeavesNothingBehind)
+{
+    for (const bool begun : {false, true}) {
+        SCOPED_TRACE(begun ? "read begun" : "read not begun");
+        OpenAsAtTheStart();
+        if (begun) {
+            Service().BeginAttendances();
+        }
+        service.reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The check refused the file: what was loaded beside it is dropped and the store closed, as if

@@ -469,6 +469,54 @@ TEST_F(MemoryTablesTest, StudentAndContactWritesArePatchedToWhatAFreshReadHolds)
     ExpectMemoryEqualsDatabase();
 }
 
+// A load that leaves the attendances for later (the start's, whose first screen does not show
+// them) holds a worker's readers until they are read, or until a read that failed is given up: a
+// reader meanwhile took the empty list for the table's. The GUI thread's reader never waits: it
+// takes the list as it is. Memory is not complete until then.
+TEST_F(MemoryTablesTest, AttendancesLeftForLaterHoldTheirReadersUntilTheyAreRead)
+{
+    Attendance first = NewAttendance(0);
+    Attendance second = NewAttendance(1);
+    service->InsertObject(first);
+    service->InsertObject(second);
+    struct Case
+    {
+        const char* name;
+        bool read;
+        qsizetype seen;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"read later", true, 2, true},
+        {"given up", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryTables tables;
+        // An earlier load's rows, which may be another database's, are no reader's meanwhile.
+        tables.InvalidateAll(*service->Connection());
+        ASSERT_EQ(tables.attendances.Get()->size(), 2);
+        tables.InvalidateAll(*service->Connection(), nullptr, true);
+        EXPECT_EQ(tables.courses.Get()->size(), 1) << "the rest is read";
+        EXPECT_TRUE(tables.AttendancesLater());
+        EXPECT_TRUE(tables.attendances.Held());
+        EXPECT_FALSE(tables.Complete());
+        EXPECT_TRUE(tables.attendances.Get()->isEmpty()) << "read on the GUI thread";
+        std::atomic<qsizetype> seen = -1;
+        std::thread reader([&] { seen = tables.attendances.Get()->size(); });
+        if (c.read) {
+            tables.LoadAttendances(*service->Connection());
+        } else {
+            tables.GiveUpAttendances();
+        }
+        reader.join();
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_FALSE(tables.attendances.Held());
+        EXPECT_FALSE(tables.AttendancesLater());
+        EXPECT_EQ(tables.Complete(), c.complete);
+    }
+}
+
 TEST_F(MemoryTablesTest, AFullLoadOfAnOlderDatabaseGivesEmptyListsForMissingTables)
 {
     QTemporaryDir old;

@@ -107,6 +107,14 @@ QCoro::Task<void> AddCommands::ShowAddDialog(void (AddCommands::*setOpen)(bool),
             std::invoke(setOpen, *self, open);
         }
     });
+    if (m_ready) {
+        // The flag is up meanwhile: the button does not queue a second dialog.
+        QCoro::Task<void> readying = m_ready();
+        co_await std::move(readying);
+        if (!self) {
+            co_return;
+        }
+    }
     const std::unique_ptr<IDialogViewModel> viewModel = make();
     DialogRequest request =
         SaveCancelRequest(*viewModel, std::move(title), std::move(templateName), std::move(primaryText));

@@ -37,6 +37,10 @@ public:
     AddCommands(IContentDialogService& contentDialogService, Messenger& messenger, const HomeCourses& courses,
                 Dialogs dialogs, QObject* parent = nullptr);
 
+    // Awaited before a dialog's view model is made: at the start, what the dialogs read (the
+    // attendances of the lesson a grade is for) may still be on its way.
+    void SetReadiness(std::function<QCoro::Task<void>()> ready) { m_ready = std::move(ready); }
+
     bool IsGrading() const { return m_isGrading; }
     bool IsAddingAttendance() const { return m_isAddingAttendance; }
 
@@ -67,6 +71,7 @@ private:
     Messenger& m_messenger;
     const HomeCourses& m_courses;
     Dialogs m_dialogs;
+    std::function<QCoro::Task<void>()> m_ready;
     bool m_isAddingCourse = false;
     bool m_isGrading = false;
     bool m_isAddingAttendance = false;

@@ -225,6 +225,11 @@ public:
     AgendaViewModel* Agenda() const { return m_agenda; }
     // The agenda needs the add commands of this view model, so it is made after it and handed in.
     void SetAgenda(AgendaViewModel* agenda);
+    // Awaited before an add dialog is made (see AddCommands::SetReadiness).
+    void SetDialogReadiness(std::function<QCoro::Task<void>()> ready)
+    {
+        m_add.SetReadiness(std::move(ready));
+    }
     // Made at the first read: the sync settings behind it need the sync services.
     ShellSyncSettingsViewModel* ShellSyncSettings();
     void SetShellSyncSettings(std::function<ShellSyncSettingsViewModel*()> make)

@@ -5,6 +5,14 @@
 #include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
 
+#include <QCoreApplication>
+#include <QFuture>
+#include <QPromise>
+
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora::test {
@@ -53,6 +61,34 @@ TEST_F(MainDialogsTest, OpensEachAddDialogWithItsTemplateAndButtons)
         dialogsShown.Finish(2);
         EXPECT_TRUE(c.command->canExecute()) << Last().toStdString();
     }
+}
+
+// An add dialog asked for while what it reads is still on its way (the attendances at the start) is
+// made once it is in: made before, the grade dialog would judge the lesson's absent students from an
+// empty list. Its button does nothing more meanwhile.
+TEST_F(MainDialogsTest, AnAddDialogAskedForBeforeItsDataAreInOpensOnceTheyAre)
+{
+    AddCourse(u"Math"_s);
+    Start();
+    auto ready = std::make_shared<QPromise<void>>();
+    ready->start();
+    main->SetDialogReadiness([ready]() -> QCoro::Task<void> {
+        QFuture<void> in = ready->future();
+        co_await in;
+    });
+    Run(main->AddGradeCommand());
+    EXPECT_TRUE(dialogsShown.shown.empty());
+    EXPECT_TRUE(main->IsGrading());
+    EXPECT_FALSE(main->AddGradeCommand()->canExecute());
+    ready->finish();
+    for (int turn = 0; turn < 100 && dialogsShown.shown.empty(); ++turn) {
+        QCoreApplication::processEvents();
+        dispatcher.RunAll();
+    }
+    ASSERT_EQ(dialogsShown.shown.size(), 1U);
+    EXPECT_EQ(Last(), u"Grade now | AddGradeDialogTemplate | Grade now+ | Cancel+"_s);
+    dialogsShown.Finish(2);
+    EXPECT_FALSE(main->IsGrading());
 }
 
 TEST_F(MainDialogsTest, MarksTheGradeAndAttendanceDialogsAsOpen)
