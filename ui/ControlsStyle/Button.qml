@@ -29,6 +29,7 @@ Basic.Button {
         shown: control.visualFocus
     }
     font.pixelSize: Theme.fontSize
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
     padding: 6
     horizontalPadding: 12
 
