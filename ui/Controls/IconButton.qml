@@ -48,6 +48,7 @@ T.Button {
         shown: control.visualFocus
     }
     font.pixelSize: Theme.fontSize
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
     // The style's side padding, which the derived buttons with a text keep.
     horizontalPadding: 12
     padding: 0

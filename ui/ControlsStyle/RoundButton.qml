@@ -7,6 +7,7 @@ import Vellora.UI
 Basic.RoundButton {
     id: control
 
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: event => control.pressByKey(event)
     Keys.onEnterPressed: event => control.pressByKey(event)

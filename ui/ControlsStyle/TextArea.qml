@@ -29,6 +29,11 @@ T.TextArea {
     // reader was listening when the box was made: a dialog's box took the keys before it was one,
     // so the dialog was reported focused, not the box.
     Accessible.name: control.placeholderText
+    // In a scroll view of its own (the box is its content) the box scrolls that view into sight,
+    // not itself within it: a long text jumped to its end when Tab brought the keys.
+    readonly property Item ownView: control.parent !== null && control.parent.parent instanceof Flickable
+                                    ? control.parent.parent : null
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control, control.ownView)
     // Tab and Shift+Tab go on to the next and the previous control, as from a one-line field: a
     // tab written into a remark or a lesson plan is never meant, and the keys had no way out of a
     // dialog's remark box to its buttons. Return still starts a new line.

@@ -26,6 +26,7 @@ Basic.ToolButton {
         shown: control.visualFocus
     }
     font.pixelSize: Theme.fontSize
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
 
     background: Rectangle {
         implicitWidth: Theme.whiteButtonSize

@@ -72,6 +72,8 @@ Item {
                 id: column
                 width: form.availableWidth
                 spacing: 10
+                // The rows read the form's id, which qmllint of Qt 6.4 reports as unqualified access.
+                // qmllint disable unqualified
                 Repeater {
                     model: 8
                     Loader {
@@ -81,6 +83,7 @@ Item {
                         sourceComponent: form.control
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
@@ -89,6 +92,26 @@ Item {
     Component { id: spinBoxRow; SpinBox { editable: true } }
     Component { id: comboBoxRow; ComboBox { model: ["a", "b"] } }
     Component { id: buttonRow; Button { text: "Set" } }
+    Component { id: radioRow; RadioButton { text: "by first name" } }
+    Component { id: iconButtonRow; IconButton { text: "Add"; glyph: Glyphs.addIcon } }
+    Component { id: textAreaRow; TextArea { text: "Read" } }
+    // A long text in a scroll view of its own, as a lesson's plan is written, after a field.
+    Component {
+        id: longTextComponent
+        Column {
+            property alias before: before
+            property alias view: view
+            property alias area: area
+            TextField { id: before; width: 300 }
+            ScrollView {
+                id: view
+                width: 300
+                height: 100
+                contentWidth: availableWidth
+                TextArea { id: area; wrapMode: TextEdit.Wrap; text: "line\n".repeat(40); cursorPosition: 0 }
+            }
+        }
+    }
 
     TestCase {
         name: "KeyOrder"
@@ -160,6 +183,9 @@ Item {
                 { tag: "spin boxes", control: spinBoxRow },
                 { tag: "drop-down boxes", control: comboBoxRow },
                 { tag: "buttons", control: buttonRow },
+                { tag: "radio buttons", control: radioRow },
+                { tag: "icon buttons", control: iconButtonRow },
+                { tag: "text boxes of several lines", control: textAreaRow },
             ]
         }
         function test_tabScrollsTheControlItReachesIntoView(data) {
@@ -190,9 +216,20 @@ Item {
                 verify(inView(rows[i]), "row " + i + " lies outside the view")
             }
             for (let i = rows.length - 2; i >= 0; --i) {
-                keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+                keyClick(Qt.Key_Backtab)
                 verify(inView(rows[i]), "row " + i + " lies outside the view going back")
             }
+        }
+
+        // Tab into a long text in a scroll view of its own leaves the text where it stood; the
+        // view jumped to the text's end, as if the box had to show itself whole within it.
+        function test_tabIntoALongTextKeepsItsPlace() {
+            const form = createTemporaryObject(longTextComponent, root)
+            waitForRendering(form)
+            form.before.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(form.area.activeFocus)
+            compare(form.view.contentItem.contentY, 0)
         }
 
         function test_revealButtonClickedHandsTheKeysOnWithoutRing() {
