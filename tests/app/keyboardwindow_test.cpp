@@ -462,6 +462,48 @@ TEST_F(KeyboardWindow, ReturnOnAButtonThatShowsFieldsKeepsTheAddDialogOpen)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// "Import from another course" and "Don't import" pressed by key hide themselves and hand the keys to
+// what they showed, with the ring: the import's course box, and back again the import button. The
+// keys fell to the dialog around them, and a keyboard user saw no ring anywhere.
+TEST_F(KeyboardWindow, TheAddCourseDialogsImportButtonsHandTheKeysToWhatTheyShowed)
+{
+    StartUp({1280, 800});
+    QQuickItem* coursesPage = FindIf([](QQuickItem* item) {
+        return item->property("addCommand").isValid() &&
+               item->property("title").toString() == Resources::Courses();
+    });
+    ASSERT_NE(coursesPage, nullptr);
+    QQuickItem* add = Find(coursesPage, u"AddButton"_s);
+    ASSERT_NE(add, nullptr);
+    Click(add);
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* dialogItem = TopDialogItem();
+    ASSERT_NE(dialogItem, nullptr);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Space");
+        QQuickItem* import = Find(dialogItem, u"ImportFromCourseButton"_s);
+        ASSERT_NE(import, nullptr);
+        ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == import; }));
+        Key(key);
+        Settle();
+        ASSERT_EQ(OpenDialogs(), 1);
+        QQuickItem* course = Find(dialogItem, u"ImportCourseBox"_s);
+        ASSERT_NE(course, nullptr);
+        EXPECT_TRUE(HasTheKeys(course)) << "the keys are on " << Describe(Focused()).toStdString();
+        EXPECT_TRUE(course->property("visualFocus").toBool()) << "the course box shows no ring";
+        QQuickItem* dontImport = Find(dialogItem, u"DontImportButton"_s);
+        ASSERT_NE(dontImport, nullptr);
+        ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == dontImport; }));
+        Key(key);
+        Settle();
+        EXPECT_TRUE(HasTheKeys(import)) << "the keys are on " << Describe(Focused()).toStdString();
+        EXPECT_TRUE(import->property("visualFocus").toBool()) << "the import button shows no ring";
+    }
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(WaitForDialogs(0));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The schedule's header is tabbed as it reads, left to right (the slot lays its items out from the
 // right), and the week turns by keyboard: Enter on the next-week button, Space on the previous one.
 TEST_F(KeyboardWindow, TheSchedulesHeaderIsTabbedInReadingOrderAndTurnsTheWeek)
