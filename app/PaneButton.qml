@@ -15,6 +15,8 @@ ItemDelegate {
     function pressByKey(event) {
         if (!event.isAutoRepeat)
             ButtonKeys.press(button)
+        // Taken, not passed on to the dialog around (see ButtonKeys).
+        event.accepted = true
     }
 
     // The pane around the button keeps Tab among its entries.

@@ -404,6 +404,106 @@ TEST_F(KeyboardWindow, TheSchedulesAddDialogsOpenWithTheirFirstFieldFocused)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Return on a button that shows more of the form ("Set time", "Longer than one day") presses that
+// button as Space does and no more: the dialog stays open with the fields it showed and the keys on
+// the first of them. Return went on to the dialog as well, which added the entry at once with the
+// time it had not been given yet.
+TEST_F(KeyboardWindow, ReturnOnAButtonThatShowsFieldsKeepsTheAddDialogOpen)
+{
+    struct Case
+    {
+        QString entry;
+        QString button;
+        QString shown;
+    };
+    const Case cases[] = {
+        {Resources::Appointment(), u"SetTimeButton"_s, u"StartTimePicker"_s},
+        {Resources::Appointment(), u"MultipleDaysButton"_s, u"EndDayPicker"_s},
+        {Resources::Lesson(), u"SetTimeButton"_s, u"EndTimePicker"_s},
+    };
+    StartUp({1280, 800});
+    ASSERT_TRUE(OpenSchedule());
+    const auto stored = [this] {
+        return Data().GetAppointmentsFromDb().size() + Data().GetAppointmentRulesFromDb().size();
+    };
+    const qsizetype before = stored();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString() + ", " + c.button.toStdString());
+        QQuickItem* add = WaitForNamed(u"AddButton"_s);
+        ASSERT_NE(add, nullptr);
+        Click(add);
+        PickMenuEntry(c.entry);
+        ASSERT_TRUE(WaitForDialogs(1));
+        QQuickItem* dialogItem = TopDialogItem();
+        ASSERT_NE(dialogItem, nullptr);
+        if (QQuickItem* title = Find(dialogItem, u"TitleField"_s); title != nullptr) {
+            for (const char letter : std::string_view("Staff meeting")) {
+                QTest::keyClick(window->Window(), letter);
+            }
+        }
+        QQuickItem* button = Find(dialogItem, c.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == button; }));
+        Key(Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(OpenDialogs(), 1) << "Return closed the dialog";
+        QQuickItem* shown = WaitForNamed(c.shown);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(HasTheKeys(shown)) << "the keys are on " << Describe(Focused()).toStdString();
+        EXPECT_TRUE(shown->property("visualFocus").toBool()) << "no ring on " << c.shown.toStdString();
+        for (int guard = 0; OpenDialogs() > 0 && guard < 3; ++guard) {
+            Key(Qt::Key_Escape);
+            Settle();
+        }
+        ASSERT_TRUE(WaitForDialogs(0));
+        Settle();
+    }
+    EXPECT_EQ(stored(), before) << "an entry was added";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// "Import from another course" and "Don't import" pressed by key hide themselves and hand the keys to
+// what they showed, with the ring: the import's course box, and back again the import button. The
+// keys fell to the dialog around them, and a keyboard user saw no ring anywhere.
+TEST_F(KeyboardWindow, TheAddCourseDialogsImportButtonsHandTheKeysToWhatTheyShowed)
+{
+    StartUp({1280, 800});
+    QQuickItem* coursesPage = FindIf([](QQuickItem* item) {
+        return item->property("addCommand").isValid() &&
+               item->property("title").toString() == Resources::Courses();
+    });
+    ASSERT_NE(coursesPage, nullptr);
+    QQuickItem* add = Find(coursesPage, u"AddButton"_s);
+    ASSERT_NE(add, nullptr);
+    Click(add);
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* dialogItem = TopDialogItem();
+    ASSERT_NE(dialogItem, nullptr);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Space");
+        QQuickItem* import = Find(dialogItem, u"ImportFromCourseButton"_s);
+        ASSERT_NE(import, nullptr);
+        ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == import; }));
+        Key(key);
+        Settle();
+        ASSERT_EQ(OpenDialogs(), 1);
+        QQuickItem* course = Find(dialogItem, u"ImportCourseBox"_s);
+        ASSERT_NE(course, nullptr);
+        EXPECT_TRUE(HasTheKeys(course)) << "the keys are on " << Describe(Focused()).toStdString();
+        EXPECT_TRUE(course->property("visualFocus").toBool()) << "the course box shows no ring";
+        QQuickItem* dontImport = Find(dialogItem, u"DontImportButton"_s);
+        ASSERT_NE(dontImport, nullptr);
+        ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == dontImport; }));
+        Key(key);
+        Settle();
+        EXPECT_TRUE(HasTheKeys(import)) << "the keys are on " << Describe(Focused()).toStdString();
+        EXPECT_TRUE(import->property("visualFocus").toBool()) << "the import button shows no ring";
+    }
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(WaitForDialogs(0));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The schedule's header is tabbed as it reads, left to right (the slot lays its items out from the
 // right), and the week turns by keyboard: Enter on the next-week button, Space on the previous one.
 TEST_F(KeyboardWindow, TheSchedulesHeaderIsTabbedInReadingOrderAndTurnsTheWeek)

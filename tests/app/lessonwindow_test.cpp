@@ -422,6 +422,61 @@ TEST_F(LessonWindow, OpensAStudentTappedOnTheLessonPageInTheLessonsCourse)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A card reached by Tab wears its focus ring on the card's own band, not on the room the list leaves
+// below it: the grade card's ring ran past its band's lower edge onto the gap before the next card.
+TEST_F(LessonWindow, TheFocusRingOfAStudentCardLiesOnItsBand)
+{
+    struct Case
+    {
+        const char* type;
+        const char* tab;
+        QString band;
+    };
+    const Case cases[] = {
+        {"AttendanceView_", "AttendanceTab", u"LayoutBorder"_s},
+        {"EditGradeView_", "GradingTab", u"Band"_s},
+    };
+    Course course;
+    int lessonId = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAtFirstLesson(course, lessonId));
+    const Student student = Data().GetStudents(course.id).at(0);
+    const CourseMembership membership = *Data().GetCourseMembership(course.id, student.id);
+    ASSERT_NO_FATAL_FAILURE(GradeAtLesson(course, lessonId, membership));
+    Settings().SetShowSeatingPlan(false);
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Click(Named(QString::fromLatin1(c.tab)));
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (card = StudentItem(c.type, student.id)) != nullptr; }, 5000));
+        Settle();
+        QQuickItem* stop = FindIf(
+            [](QQuickItem* item) {
+                return QString::fromLatin1(item->metaObject()->className()).startsWith(u"CardTabStop"_s);
+            },
+            card);
+        QQuickItem* band = Find(card, c.band);
+        ASSERT_TRUE(stop != nullptr && band != nullptr);
+        stop->forceActiveFocus(Qt::TabFocusReason);
+        Settle();
+        QQuickItem* ring = FindIf(
+            [](QQuickItem* item) {
+                return QString::fromLatin1(item->metaObject()->className()).startsWith(u"FocusRing"_s) &&
+                       item->isVisible();
+            },
+            stop);
+        ASSERT_NE(ring, nullptr) << "no ring shows";
+        const QRectF drawn = ring->mapRectToScene(ring->boundingRect());
+        const QRectF onBand = band->mapRectToScene(band->boundingRect());
+        // One pixel out on every side, as the ring's dark line lies round the card's edge.
+        EXPECT_LE(drawn.bottom(), onBand.bottom() + 1) << "the ring runs below the card";
+        EXPECT_GE(drawn.top(), onBand.top() - 1) << "the ring runs above the card";
+        EXPECT_LE(drawn.right(), onBand.right() + 1) << "the ring runs right of the card";
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A tab put away keeps its cards as they are: a grade card took its height from whether it showed, so
 // that hiding the tab laid every card out anew at no height and the list made a card for every
 // student it had left unmade.

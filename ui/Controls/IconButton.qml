@@ -40,12 +40,15 @@ T.Button {
     function pressByKey(event) {
         if (!event.isAutoRepeat)
             ButtonKeys.press(control)
+        // Taken, not passed on to the dialog around (see ButtonKeys).
+        event.accepted = true
     }
 
     FocusRing {
         shown: control.visualFocus
     }
     font.pixelSize: Theme.fontSize
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
     // The style's side padding, which the derived buttons with a text keep.
     horizontalPadding: 12
     padding: 0

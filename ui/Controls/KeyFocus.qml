@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Vellora.UI
 
 // What the items that Tab reaches share. A list makes only its cards near the view, and Tab reaches
 // the next one made below it: the list scrolls the card with the keys into view. One object for the
@@ -25,6 +26,16 @@ QtObject {
                 return
             }
         }
+    }
+
+    // A form or list that scrolls (a grading key's minimums, a long dialog) showed only the fields
+    // near its top, and Tab went on into those below its edge out of sight: a control that the keys
+    // reach scrolls into view, or what shows it (`shown`, a text box's own scroll view). Not on a
+    // click, which gives the keys on the press: a view scrolled under the pointer then lost the
+    // release.
+    function showWhenReachedByKeys(item, shown) {
+        if (item.activeFocus && KeyboardUse.lastPressByKeys())
+            showInList(shown ?? item)
     }
 
     // Whether a key press presses the item with the keys, as Space, Return and Enter press a

@@ -25,6 +25,7 @@ Rectangle {
     radius: 4
     color: pointer.pressed ? Theme.buttonPressedBg : pointer.containsMouse ? Theme.buttonHoveredBg : "transparent"
     activeFocusOnTab: true
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(button)
     Accessible.role: Accessible.Button
     Accessible.name: button.text
     Accessible.onPressAction: button.activated()

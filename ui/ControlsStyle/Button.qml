@@ -16,6 +16,8 @@ Basic.Button {
     function pressByKey(event) {
         if (!event.isAutoRepeat)
             ButtonKeys.press(control)
+        // Taken, not passed on to the dialog around (see ButtonKeys).
+        event.accepted = true
     }
     // Qt's buttons offer a screen reader a press action that does nothing: pressed through it, the
     // button runs as by Space. A handler of the button's own leaves its name to the button, which
@@ -27,6 +29,7 @@ Basic.Button {
         shown: control.visualFocus
     }
     font.pixelSize: Theme.fontSize
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
     padding: 6
     horizontalPadding: 12
 

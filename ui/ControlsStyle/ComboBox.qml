@@ -8,6 +8,7 @@ Basic.ComboBox {
 
     focusPolicy: Qt.StrongFocus
     font.pixelSize: Theme.fontSize
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
     // A screen reader hears the chosen entry: as the name of a box no label names, as the
     // description of one named by its label (the reader never heard what was chosen). Named here,
     // the box is an element of the reader's tree from its making, as a text field is: a dialog's

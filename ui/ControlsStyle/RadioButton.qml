@@ -8,6 +8,7 @@ Basic.RadioButton {
 
     focusPolicy: Qt.StrongFocus
     font.pixelSize: Theme.fontSize
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
     // A screen reader ticks it through its toggle or press action. Qt's own actions change the
     // state alone, without the toggled signal the pages store the choice on: it runs as by Space.
     // A handler of its own leaves the name to it, which Qt then no longer fills in.

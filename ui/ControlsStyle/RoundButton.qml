@@ -7,6 +7,7 @@ import Vellora.UI
 Basic.RoundButton {
     id: control
 
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: event => control.pressByKey(event)
     Keys.onEnterPressed: event => control.pressByKey(event)
@@ -14,6 +15,8 @@ Basic.RoundButton {
     function pressByKey(event) {
         if (!event.isAutoRepeat)
             ButtonKeys.press(control)
+        // Taken, not passed on to the dialog around (see ButtonKeys).
+        event.accepted = true
     }
     // Qt's buttons offer a screen reader a press action that does nothing: pressed through it, the
     // button runs as by Space. A handler of the button's own leaves its name to the button, which

@@ -33,7 +33,11 @@ Basic.SpinBox {
     ToolTip.visible: control.typedNoWholeNumber && control.activeFocus
     ToolTip.text: Tr.text("WholeNumbersOnly")
 
-    onActiveFocusChanged: if (control.activeFocus) selectLater.restart()
+    onActiveFocusChanged: {
+        if (control.activeFocus)
+            selectLater.restart()
+        KeyFocus.showWhenReachedByKeys(control)
+    }
 
     // Later, not at once: a box that takes the keys while its dialog is being built has no text yet.
     Timer {

@@ -15,6 +15,8 @@ Basic.TabButton {
     function pressByKey(event) {
         if (!event.isAutoRepeat)
             ButtonKeys.press(control)
+        // Taken, not passed on to the dialog around (see ButtonKeys).
+        event.accepted = true
     }
     // A tab offers a screen reader no press action of its own: pressed, it is chosen as by Space.
     // A handler of the tab's own leaves its name to the tab, which Qt then no longer fills in.

@@ -7,6 +7,7 @@ Basic.TextField {
     id: control
 
     font.pixelSize: Theme.fontSize
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
     // A field no label names (a list's search box) is named by the hint it shows. Qt hands a
     // screen reader the hint as a description only, and makes the field an element of its tree
     // only when it is named here or a reader was listening when the field was made: a dialog's

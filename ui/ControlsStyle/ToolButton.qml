@@ -13,6 +13,8 @@ Basic.ToolButton {
     function pressByKey(event) {
         if (!event.isAutoRepeat)
             ButtonKeys.press(control)
+        // Taken, not passed on to the dialog around (see ButtonKeys).
+        event.accepted = true
     }
     // Qt's buttons offer a screen reader a press action that does nothing: pressed through it, the
     // button runs as by Space. A handler of the button's own leaves its name to the button, which
@@ -24,6 +26,7 @@ Basic.ToolButton {
         shown: control.visualFocus
     }
     font.pixelSize: Theme.fontSize
+    onActiveFocusChanged: KeyFocus.showWhenReachedByKeys(control)
 
     background: Rectangle {
         implicitWidth: Theme.whiteButtonSize

@@ -74,6 +74,14 @@ Item {
             TextArea { id: area; width: 200; height: 60; text: "Read the ballads" }
             Button { id: after; text: "Done" }
         } }
+    // A bare text box of several lines on a dialog, as the todos' lines and a grade's remark stand.
+    Component { id: bareAreaComponent; Rectangle {
+            property alias area: area
+            width: 220
+            height: 80
+            color: Theme.dialogBg
+            TextArea { id: area; x: 10; y: 10; width: 200; height: 60 }
+        } }
     // As the remark boxes sit in their pages: filling a column, opened on a stored remark.
     Component { id: multiLineComponent; ColumnLayout {
             property alias field: field
@@ -200,6 +208,22 @@ Item {
             mouseClick(form.button)
             verify(form.button.activeFocus)
             verify(!findItem(form.button, item => item.shown !== undefined && item.radius !== undefined).visible)
+        }
+
+        // A text box of several lines shows its edge, and its edge shows when it has the keys, as
+        // a one-line field's does: the todos' lines and a grade's remark stood as bare text on the
+        // dialog, and a teacher saw neither where to write nor that the keys were there.
+        function test_aTextBoxOfSeveralLinesShowsItsEdge() {
+            const box = createTemporaryObject(bareAreaComponent, root)
+            waitForRendering(box)
+            const idle = grabImage(box)
+            const outside = idle.pixel(5, 40)
+            const edge = idle.pixel(10, 40)
+            verify(!Qt.colorEqual(edge, outside), "the box shows no edge")
+            verify(Qt.colorEqual(idle.pixel(110, 40), Theme.cardBg), "the box is not filled as a field")
+            box.area.forceActiveFocus(Qt.TabFocusReason)
+            waitForRendering(box)
+            verify(!Qt.colorEqual(grabImage(box).pixel(10, 40), edge), "the edge does not show the keys")
         }
 
         // Tab and Shift+Tab leave a text box of several lines for the next and the previous control

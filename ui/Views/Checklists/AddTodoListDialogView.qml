@@ -60,8 +60,11 @@ ColumnLayout {
         }
     }
     ScrollView {
+        id: todosScroll
         Layout.fillWidth: true
         Layout.preferredHeight: 150
+        // Wrapped lines: the text is as wide as the view, never wider.
+        contentWidth: todosScroll.availableWidth
 
         TextArea {
             objectName: "TodosField"

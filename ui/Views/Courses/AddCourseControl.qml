@@ -56,11 +56,13 @@ ColumnLayout {
         font.pixelSize: Theme.fontSize
         onActivated: index => root.viewModel.gradingSystemIndex = index
     }
-    Button {
+    RevealButton {
+        id: importButton
+        objectName: "ImportFromCourseButton"
         visible: root.viewModel.isImportPossible && !root.viewModel.isInImportFromCourseMode
         text: Tr.text("ImportFromCourse")
-        font.pixelSize: Theme.fontSize
-        onClicked: root.viewModel.importFromCourseCommand.execute()
+        command: root.viewModel.importFromCourseCommand
+        revealed: importCourse
     }
     ColumnLayout {
         Layout.fillWidth: true
@@ -73,6 +75,8 @@ ColumnLayout {
             font.pixelSize: Theme.fontSize
         }
         ComboBox {
+            id: importCourse
+            objectName: "ImportCourseBox"
             Layout.fillWidth: true
             model: root.viewModel.courseTitles
             currentIndex: root.viewModel.selectedImportCourseIndex
@@ -100,10 +104,11 @@ ColumnLayout {
             font.pixelSize: Theme.fontSize
             onToggled: root.viewModel.importGradeTree = checked
         }
-        Button {
+        RevealButton {
+            objectName: "DontImportButton"
             text: Tr.text("DontImportFromCourse")
-            font.pixelSize: Theme.fontSize
-            onClicked: root.viewModel.cancelImportFromCourseCommand.execute()
+            command: root.viewModel.cancelImportFromCourseCommand
+            revealed: importButton
         }
     }
 }

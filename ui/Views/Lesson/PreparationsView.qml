@@ -48,8 +48,12 @@ Page {
             font.pixelSize: Theme.fontSize
         }
         ScrollView {
+            id: preparationsScroll
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // Wrapped lines: the text is as wide as the view, never wider; a width that followed the
+            // framed text chased it in a binding loop.
+            contentWidth: preparationsScroll.availableWidth
 
             TextArea {
                 objectName: "PreparationsText"

@@ -120,6 +120,8 @@ Item {
                     function pressByKey(event) {
                         if (!event.isAutoRepeat)
                             ButtonKeys.press(chip)
+                        // Taken, not passed on to the dialog around (see ButtonKeys).
+                        event.accepted = true
                     }
 
                     FocusRing {

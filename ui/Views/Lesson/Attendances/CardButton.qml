@@ -29,6 +29,8 @@ T.Button {
     function pressByKey(event) {
         if (!event.isAutoRepeat)
             ButtonKeys.press(control)
+        // Taken, not passed on to the dialog around (see ButtonKeys).
+        event.accepted = true
     }
 
     FocusRing {

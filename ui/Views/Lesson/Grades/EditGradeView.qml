@@ -11,12 +11,14 @@ Item {
     required property StudentInCourseAppointmentGradeViewModel row
     readonly property StudentViewModel student: card.row.studentVM
     readonly property real avatarSize: Theme.avatarControlSize
+    // The room below the card's band, before the next card.
+    readonly property real gap: 5
 
     visible: card.row.hasBeenExamined
     // On whether the student was graded, not on whether the card shows: a tab put away hides its
     // cards too, and every card of the list fell to no height, so that the list made a card for
     // every student while it was not even shown.
-    implicitHeight: card.row.hasBeenExamined ? Math.max(card.avatarSize, layout.implicitHeight) + 5 : 0
+    implicitHeight: card.row.hasBeenExamined ? Math.max(card.avatarSize, layout.implicitHeight) + card.gap : 0
     Accessible.role: Accessible.Button
     Accessible.name: card.student !== null ? card.student.displayName + (gradeButton.spokenGrade.length > 0 ? ", " + gradeButton.spokenGrade : "") : ""
     Accessible.onPressAction: if (card.student !== null) card.student.showCommand.execute(undefined)
@@ -24,7 +26,9 @@ Item {
     TapHandler {
         onTapped: card.row.showCommand.execute(undefined)
     }
+    // Over the band, not the gap below it: the ring ran past the band's lower edge.
     CardTabStop {
+        anchors.bottomMargin: card.gap
         onActivated: card.row.showCommand.execute(undefined)
     }
 
@@ -32,7 +36,7 @@ Item {
         objectName: "Band"
         x: card.avatarSize / 2
         width: parent.width - x
-        height: parent.height - 5
+        height: parent.height - card.gap
         radius: Theme.cardRadius
         color: Theme.dialogBg
     }
@@ -41,7 +45,7 @@ Item {
         objectName: "Avatar"
         width: card.avatarSize
         height: card.avatarSize
-        y: (parent.height - 5 - height) / 2
+        y: (parent.height - card.gap - height) / 2
         imageSource: card.student !== null ? card.student.imageSource : ""
         initials: card.student !== null ? card.student.initials : ""
     }
@@ -53,7 +57,7 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 5
+        anchors.bottomMargin: card.gap
         anchors.leftMargin: card.avatarSize + 10
         anchors.rightMargin: 10
         spacing: Theme.narrowSpacing
