@@ -41,6 +41,15 @@ protected:
         QCoreApplication::processEvents();
     }
     QQuickItem* Focused() { return window->Window()->activeFocusItem(); }
+    // The add button of the home page's courses, or null.
+    QQuickItem* HomeAddCourseButton()
+    {
+        QQuickItem* coursesPage = FindIf([](QQuickItem* item) {
+            return item->property("addCommand").isValid() &&
+                   item->property("title").toString() == Resources::Courses();
+        });
+        return coursesPage != nullptr ? Find(coursesPage, u"AddButton"_s) : nullptr;
+    }
 
     // The visible, enabled controls below the root in the order of the item tree (a control's own
     // parts are not counted apart from it); the toasts come and go and are left out.
@@ -281,12 +290,7 @@ TEST_F(KeyboardWindow, AddsACourseByKeyboardAlone)
     StartUp({1280, 800});
     const int before = static_cast<int>(Data().GetCourses(true, true).size());
     // Home's add-course button, reached by Tab and pressed with Enter.
-    QQuickItem* coursesPage = FindIf([](QQuickItem* item) {
-        return item->property("addCommand").isValid() &&
-               item->property("title").toString() == Resources::Courses();
-    });
-    ASSERT_NE(coursesPage, nullptr);
-    QQuickItem* add = Find(coursesPage, u"AddButton"_s);
+    QQuickItem* add = HomeAddCourseButton();
     ASSERT_NE(add, nullptr);
     Key(Qt::Key_Tab);
     ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == add; }));
@@ -468,12 +472,7 @@ TEST_F(KeyboardWindow, ReturnOnAButtonThatShowsFieldsKeepsTheAddDialogOpen)
 TEST_F(KeyboardWindow, TheAddCourseDialogsImportButtonsHandTheKeysToWhatTheyShowed)
 {
     StartUp({1280, 800});
-    QQuickItem* coursesPage = FindIf([](QQuickItem* item) {
-        return item->property("addCommand").isValid() &&
-               item->property("title").toString() == Resources::Courses();
-    });
-    ASSERT_NE(coursesPage, nullptr);
-    QQuickItem* add = Find(coursesPage, u"AddButton"_s);
+    QQuickItem* add = HomeAddCourseButton();
     ASSERT_NE(add, nullptr);
     Click(add);
     ASSERT_TRUE(WaitForDialogs(1));

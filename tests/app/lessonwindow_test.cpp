@@ -86,6 +86,16 @@ protected:
         course = found->first;
         lessonId = found->second.at(0).id;
     }
+    // The program over the demo school at a course's first lesson, its first student graded there,
+    // the seating plan put away so that the tabs show the students' cards.
+    void StartAtGradedFirstLesson(Course& course, int& lessonId, Student& student)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartAtFirstLesson(course, lessonId));
+        student = Data().GetStudents(course.id).at(0);
+        const CourseMembership membership = *Data().GetCourseMembership(course.id, student.id);
+        ASSERT_NO_FATAL_FAILURE(GradeAtLesson(course, lessonId, membership));
+        Settings().SetShowSeatingPlan(false);
+    }
     // Opens the lesson page and waits until its tabs are loaded.
     bool OpenLesson(int courseId, int lessonId)
     {
@@ -438,11 +448,8 @@ TEST_F(LessonWindow, TheFocusRingOfAStudentCardLiesOnItsBand)
     };
     Course course;
     int lessonId = 0;
-    ASSERT_NO_FATAL_FAILURE(StartAtFirstLesson(course, lessonId));
-    const Student student = Data().GetStudents(course.id).at(0);
-    const CourseMembership membership = *Data().GetCourseMembership(course.id, student.id);
-    ASSERT_NO_FATAL_FAILURE(GradeAtLesson(course, lessonId, membership));
-    Settings().SetShowSeatingPlan(false);
+    Student student;
+    ASSERT_NO_FATAL_FAILURE(StartAtGradedFirstLesson(course, lessonId, student));
     ASSERT_TRUE(OpenLesson(course.id, lessonId));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -484,11 +491,8 @@ TEST_F(LessonWindow, KeepsTheGradeCardsOfATabPutAway)
 {
     Course course;
     int lessonId = 0;
-    ASSERT_NO_FATAL_FAILURE(StartAtFirstLesson(course, lessonId));
-    const Student student = Data().GetStudents(course.id).at(0);
-    const CourseMembership membership = *Data().GetCourseMembership(course.id, student.id);
-    ASSERT_NO_FATAL_FAILURE(GradeAtLesson(course, lessonId, membership));
-    Settings().SetShowSeatingPlan(false);
+    Student student;
+    ASSERT_NO_FATAL_FAILURE(StartAtGradedFirstLesson(course, lessonId, student));
 
     ASSERT_TRUE(OpenLesson(course.id, lessonId));
     Click(Named(u"GradingTab"_s));
