@@ -33,8 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
@@ -185,10 +183,9 @@ TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
-// The jump to the nearest lesson makes the cards of the view's upper third, and each frame after it
-// those of the next third: the whole view's cards in one step kept the window from drawing and
-// answering, and each half's still held it for longer than a frame.
-TEST_F(CoursePageWindow, MakesTheCardsBelowTheJumpAThirdAFrame)
+// The jump to the nearest lesson makes the cards of the view's upper half, and the frame after it
+// the rest: the whole view's cards in one step kept the window from drawing and answering.
+TEST_F(CoursePageWindow, MakesTheLowerHalfOfTheCardsAFrameAfterTheJump)
 {
     auto page = NewPage();
     vellora::test::WaitFor(page->Init(QString::number(course.id)));
@@ -222,11 +219,7 @@ TEST_F(CoursePageWindow, MakesTheCardsBelowTheJumpAThirdAFrame)
 
     QTRY_VERIFY_WITH_TIMEOUT(!reaches.empty() && reaches.back() >= 1, 2000);
     EXPECT_GT(reaches.front(), 0.3);
-    EXPECT_LT(reaches.front(), 0.5);
-    // The thirds come in frames of their own: the upper one, the middle one, the lower one.
-    std::vector<qreal> distinct = reaches;
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    EXPECT_GE(distinct.size(), 3U);
+    EXPECT_LT(reaches.front(), 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

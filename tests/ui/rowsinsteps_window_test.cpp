@@ -8,7 +8,6 @@
 #include "common/stepbudget.h"
 #include "ui/Layout/rowsinsteps.h"
 
-#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QPointer>
 #include <QQmlComponent>
@@ -22,10 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
-#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
 
@@ -262,43 +259,6 @@ TEST_F(RowsInStepsWindow, AStepInAPassSpentAlreadyLeavesItsRowsToTheNext)
     EXPECT_EQ(rowsInTheSpentPass, 0) << "the step made rows in a pass that had spent its time";
     EXPECT_TRUE(steps->Complete()) << "the rows came in the passes after it";
     EXPECT_EQ(list->property("count").toInt(), 30);
-}
-
-// A step adds a row only while its budget still holds one as costly as the costliest it made: a
-// step that stopped only once its budget was spent ran on by the whole of its last row. Rows of
-// two fifths of the budget come two to a pass, not three.
-TEST_F(RowsInStepsWindow, AStepAddsNoRowItsBudgetCannotHold)
-{
-    Fill(30);
-    constexpr qint64 RowNs = RowsInSteps::StepNs * 2 / 5;
-    // The budget watches the loop's passes from its first use.
-    (void)StepBudget(0).Spent();
-    std::vector<int> rowsPerPass{0};
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, steps,
-                     [&rowsPerPass] {
-                         if (rowsPerPass.back() > 0) {
-                             rowsPerPass.push_back(0);
-                         }
-                     });
-    QObject::connect(steps, &QAbstractItemModel::rowsInserted, steps, [&rowsPerPass] {
-        const qint64 start = StepBudget::ThreadTimeNs();
-        while (StepBudget::ThreadTimeNs() - start < RowNs) {
-        }
-        ++rowsPerPass.back();
-    });
-    QEventLoop loop;
-    QObject::connect(steps, &RowsInSteps::completeChanged, &loop, [&] {
-        if (steps->Complete()) {
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    steps->SetSource(QVariant::fromValue<QObject*>(&source));
-    loop.exec();
-    ASSERT_TRUE(steps->Complete());
-    EXPECT_EQ(list->property("count").toInt(), 30);
-    EXPECT_LE(*std::max_element(rowsPerPass.begin(), rowsPerPass.end()), 2)
-        << "a step added a row its budget could not hold";
 }
 
 } // namespace

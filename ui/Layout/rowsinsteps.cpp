@@ -235,21 +235,15 @@ void RowsInSteps::ShowSome()
         return;
     }
     const StepBudget step(StepNs);
-    // The next row is taken to cost as much as the costliest one of this step: a row is added only
-    // while the budget still holds it. A step that stopped only once the budget was spent ran on by
-    // the whole of its last row, and a lesson's card of a student takes several milliseconds.
-    qint64 costliestNs = 0;
     // At least one row a step, so that the rows always come.
     do {
         if (ReachesPastView()) {
             SetShown(total);
             break;
         }
-        const qint64 before = step.Used();
         SetShown(m_shown + 1);
         QMetaObject::invokeMethod(m_view, "forceLayout");
-        costliestNs = std::max(costliestNs, step.Used() - before);
-    } while (m_shown < total && step.Used() + costliestNs < StepNs);
+    } while (m_shown < total && !step.Spent());
     if (m_shown < total) {
         m_nextStep.Queue();
     } else {

@@ -29,10 +29,10 @@ Page {
         // Only the cards in sight are made: the jump made the cards of the 320 pixels below the
         // view too, a third more, which a scroll makes as they come into sight anyway.
         cacheBuffer: 0
-        // The jump makes the cards of the view's upper third only, and those of each third below
-        // come in a step after the frame before: the whole view's cards took one step of 25 to
-        // 30 ms, in which the window could neither draw nor answer, and each half's still up to 20.
-        displayMarginEnd: -Math.round(lessons.height * (view.parts - view.partsDue) / view.parts)
+        // The jump makes the cards of the view's upper half only, and those of its lower half come
+        // in a step after the first frame: the whole view's cards took one step of 25 to 30 ms,
+        // in which the window could neither draw nor answer.
+        displayMarginEnd: view.lowerHalfDue ? 0 : -Math.round(lessons.height / 2)
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing
@@ -67,22 +67,21 @@ Page {
         }
     }
 
-    // The cards of the next third are due once the frame that shows the ones before is laid out, a
+    // The cards of the lower half are due once the first frame after the jump is laid out, a
     // frame later (a timer of no interval waits for the animations' next tick); a step of their
     // own before that frame made them in the same pass as the frame.
-    readonly property int parts: 3
-    property int partsDue: 1
+    property bool lowerHalfDue: false
 
     Timer {
-        id: nextPartStep
+        id: lowerHalfStep
         interval: 0
-        onTriggered: view.partsDue = Math.min(view.parts, view.partsDue + 1)
+        onTriggered: view.lowerHalfDue = true
     }
     Connections {
         target: view.Window.window
-        enabled: view.placed && view.partsDue < view.parts && !nextPartStep.running
+        enabled: view.placed && !view.lowerHalfDue && !lowerHalfStep.running
         function onAfterAnimating() {
-            nextPartStep.start()
+            lowerHalfStep.start()
         }
     }
 
