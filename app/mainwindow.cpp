@@ -645,8 +645,11 @@ QCoro::Task<void> MainWindow::AfterStart()
     QPointer<MainWindow> self(this);
     // The notices, the sync and a handed file read attendances, which may still be on their way
     // when the home page shows: awaited here, the GUI thread does not wait for them in a read.
-    if (auto data = m_provider.GetService<DataService>()) {
-        QCoro::Task<void> loading = data->AttendancesIn();
+    // The wait holds the store weakly: a window closed before the read has ended leaves this step
+    // waiting for good, and a store it kept would never end its worker, which then read on while
+    // the process ended around it.
+    if (const QPointer<DataService> data = m_provider.GetService<DataService>().get()) {
+        QCoro::Task<void> loading = AttendancesIn(data);
         co_await std::move(loading);
         if (!self || m_finishing) {
             co_return;

@@ -375,6 +375,32 @@ TEST_F(ProgramWindow, StartsUpToTheHomePageWithoutWarnings)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The window may close while the attendances the start left for later are still being read. What it
+// left waiting for them holds no share of the store: a store kept past the program's end never
+// waited for its worker, which read on while the process ended around it and crashed it.
+TEST_F(ProgramWindow, ClosedBeforeTheLateAttendancesAreReadKeepsNoHoldOnTheStore)
+{
+    // The first start builds the database; the second loads it beside its check and leaves the
+    // attendances for later, as every later start does.
+    StartUp({1280, 800});
+    window.reset();
+    test::WaitFor(provider.GetRequiredService<DataService>().CloseConnection());
+    Load();
+    window->Window()->resize(1280, 800);
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    test::WaitFor(window->StartUp());
+    ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+    const std::weak_ptr<DataService> store = provider.GetService<DataService>();
+    ASSERT_TRUE(store.lock()->AttendancesComing());
+    window.reset();
+    const long closedWhileReading = store.use_count();
+    ASSERT_TRUE(QTest::qWaitFor([&store] { return !store.lock()->AttendancesComing(); }, 10000));
+    Settle();
+    EXPECT_EQ(closedWhileReading, store.use_count());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A protected program shows the main view under the password prompt; nothing handed to it is
 // opened before the right password, which alone closes the prompt.
 TEST_F(ProgramWindow, AsksForTheStartupPasswordBeforeAnythingElse)
