@@ -268,7 +268,16 @@ bool EditAttendanceViewModel::HasRemarks() const
     if (!Attendance.remark.value_or(QString()).isEmpty()) {
         return true;
     }
-    return Attendance.id != 0 && !m_services.data.attendances->GetAttendanceRemarks(Attendance).isEmpty();
+    return Attendance.id != 0 && !AttachedRemarks().isEmpty();
+}
+
+const QList<AttendanceRemark>& EditAttendanceViewModel::AttachedRemarks() const
+{
+    if (!m_attachedRemarks || m_attachedRemarks->first != Attendance.id) {
+        m_attachedRemarks.emplace(Attendance.id,
+                                  m_services.data.attendances->GetAttendanceRemarks(Attendance));
+    }
+    return m_attachedRemarks->second;
 }
 
 QString EditAttendanceViewModel::RemarksIcon() const
@@ -405,7 +414,7 @@ bool EditAttendanceViewModel::IsChecked(const RemarkStatusViewModel& entry) cons
     if (Attendance.id == 0 || !entry.RemarkStatus()) {
         return false;
     }
-    const QList<AttendanceRemark> remarks = m_services.data.attendances->GetAttendanceRemarks(Attendance);
+    const QList<AttendanceRemark>& remarks = AttachedRemarks();
     return std::any_of(remarks.begin(), remarks.end(),
                        [&](const AttendanceRemark& remark) { return remark.remarkStatusFK == entry.Id(); });
 }
@@ -436,6 +445,7 @@ QCoro::Task<void> EditAttendanceViewModel::AddAttendanceRemark(QList<QPointer<Re
         if (!self) {
             co_return;
         }
+        m_attachedRemarks.reset();
     }
     Q_EMIT remarksChanged();
     if (last) {
@@ -452,6 +462,7 @@ QCoro::Task<void> EditAttendanceViewModel::RemoveAttendanceRemark(const RemarkSt
     if (!self) {
         co_return;
     }
+    m_attachedRemarks.reset();
     Q_EMIT remarksChanged();
     Update(Appointment, Attendance);
 }
@@ -494,6 +505,7 @@ void EditAttendanceViewModel::Update(const vellora::Appointment& appointment,
 {
     Appointment = appointment;
     Attendance = attendance;
+    m_attachedRemarks.reset();
     ResetMinutesLate();
     if (std::optional<vellora::Student> student = m_services.data.students->GetStudent(Student.id)) {
         Student = *student;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vellora {
 
@@ -193,6 +194,11 @@ private:
     vellora::Attendance StoredAttendance(const vellora::Attendance& fallback) const;
     void UpdateAllStati();
     int MembershipId() const;
+    // The reusable remarks attached to the attendance, read once for its id: a card asks for them
+    // once for its remarks icon and once for each reusable remark it shows, and each read goes
+    // through every remark of the school year. A remark attached or detached, or the attendance
+    // taken anew, reads them again.
+    const QList<AttendanceRemark>& AttachedRemarks() const;
     QList<vellora::RemarkStatus> RemarkStatusRecords(bool onlyVisible) const;
     QList<RemarkStatusViewModel*> BuildRemarkStatuus(bool onlyVisible);
     void DropRemarkStatuus();
@@ -208,6 +214,7 @@ private:
     std::unique_ptr<StudentInCourseViewModel> m_studentVM;
     std::optional<QList<RemarkStatusViewModel*>> m_remarkStatuus;
     std::optional<QList<RemarkStatusViewModel*>> m_visibleRemarkStatuus;
+    mutable std::optional<std::pair<int, QList<AttendanceRemark>>> m_attachedRemarks;
     Command* m_editAttendance = nullptr;
     Command* m_editRemarkCommand = nullptr;
     Command* m_saveRemark = nullptr;

@@ -538,6 +538,25 @@ TEST_F(AttendanceRow, KeepsItsRemarkButtonsFromLessonToLessonUntilTheRemarksChan
     EXPECT_TRUE(row->VisibleRemarkStatuus().at(1)->IsChecked()) << "Talking is attached on Monday";
 }
 
+// A remark attached to the row's attendance elsewhere (another page, a sync) shows once the row is
+// given its attendance again, although the attendance is the same one the row had read.
+TEST_F(AttendanceRow, ShowsARemarkAttachedElsewhereOnceItTakesItsAttendanceAgain)
+{
+    const RemarkStatus talking = AddRemarkStatus(u"Talking"_s, u"talking"_s, true);
+    const Attendance stored = Store(annaIn, monday, u"present"_s, 0);
+    auto row = RowOf(anna, annaIn, monday);
+    ASSERT_EQ(row->Attendance.id, stored.id);
+    RemarkStatusViewModel* entry = row->VisibleRemarkStatuus().at(0);
+    ASSERT_FALSE(entry->IsChecked());
+    ASSERT_FALSE(row->HasRemarks());
+
+    data->AddAttendanceRemark(talking, stored);
+    row->Update(monday, *data->GetAttendance(annaIn, monday, true));
+    Settle();
+    EXPECT_TRUE(entry->IsChecked());
+    EXPECT_TRUE(row->HasRemarks());
+}
+
 struct IconCase
 {
     std::optional<QString> key;

@@ -20,35 +20,25 @@ CardButton {
         border.color: Theme.lightGrey
         border.width: 1
     }
-    // The glyph and its mark on a square of 40 centred inside the padding, drawn as
-    // ModifiedIconControl draws them at that size, without its scaling layer.
-    Item {
-        anchors.fill: parent
-        anchors.leftMargin: control.leftPadding
-        anchors.rightMargin: control.rightPadding
-
-        Item {
-            anchors.centerIn: parent
-            width: 40
-            height: 40
-
-            GlyphText {
-                anchors.centerIn: parent
-                glyph: control.glyph
-                color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
-                font.pixelSize: Theme.iconFontSize
-            }
-            Text {
-                anchors.right: parent.right
-                anchors.rightMargin: Theme.tinySpacing
-                anchors.top: parent.top
-                anchors.topMargin: -2
-                visible: control.showModifier
-                // No text while hidden: a hidden text is still laid out, and most buttons show no mark.
-                text: control.showModifier ? control.modifierIcon : ""
-                font.pixelSize: Theme.modifierFontSize
-                color: Theme.modifierFg
-            }
-        }
+    // The glyph and its mark on a square of 40 centred on the button (its side paddings are
+    // equal), drawn as ModifiedIconControl draws them at that size, without its scaling layer; both
+    // are placed against the button's centre, so that no item of their own holds the square.
+    GlyphText {
+        anchors.centerIn: parent
+        glyph: control.glyph
+        color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
+        font.pixelSize: Theme.iconFontSize
+    }
+    Text {
+        // The square's right edge and top lie half its side from the centre.
+        anchors.right: parent.horizontalCenter
+        anchors.rightMargin: Theme.tinySpacing - 20
+        anchors.top: parent.verticalCenter
+        anchors.topMargin: -22
+        visible: control.showModifier
+        // No text while hidden: a hidden text is still laid out, and most buttons show no mark.
+        text: control.showModifier ? control.modifierIcon : ""
+        font.pixelSize: Theme.modifierFontSize
+        color: Theme.modifierFg
     }
 }
