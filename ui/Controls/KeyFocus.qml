@@ -38,6 +38,16 @@ QtObject {
             showInList(shown ?? item)
     }
 
+    // Return and Enter press the button with the keys as Space does (ButtonKeys): every button's
+    // handler of the two keys. An auto-repeated key presses nothing. The key is taken either way,
+    // after the press (the Space resets the key event the button's handlers share): passed on, it
+    // reached the dialog around, which took it for its primary button.
+    function pressByKey(button, event) {
+        if (!event.isAutoRepeat)
+            ButtonKeys.press(button)
+        event.accepted = true
+    }
+
     // Whether a key press presses the item with the keys, as Space, Return and Enter press a
     // button. Those keys are taken, an auto-repeated one too, which presses nothing; every other key
     // goes on to the item's parents.
