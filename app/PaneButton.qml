@@ -9,15 +9,8 @@ ItemDelegate {
     id: button
 
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: event => button.pressByKey(event)
-    Keys.onEnterPressed: event => button.pressByKey(event)
-
-    function pressByKey(event) {
-        if (!event.isAutoRepeat)
-            ButtonKeys.press(button)
-        // Taken, not passed on to the dialog around (see ButtonKeys).
-        event.accepted = true
-    }
+    Keys.onReturnPressed: event => KeyFocus.pressByKey(button, event)
+    Keys.onEnterPressed: event => KeyFocus.pressByKey(button, event)
 
     // The pane around the button keeps Tab among its entries.
     Keys.onTabPressed: event => button.passTabOn(event, true)

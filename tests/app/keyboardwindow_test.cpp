@@ -6,9 +6,11 @@
 #include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/appointment.h"
+#include "ui/Converters/converters.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
 
+#include <QPointer>
 #include <QSet>
 
 #include <string_view>
@@ -463,6 +465,89 @@ TEST_F(KeyboardWindow, ReturnOnAButtonThatShowsFieldsKeepsTheAddDialogOpen)
         Settle();
     }
     EXPECT_EQ(stored(), before) << "an entry was added";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A date or time field given its value by keys (Space opens it, the value is typed, Return takes
+// it) keeps the keys with its focus ring, and Return on the closed field is then the dialog's Enter,
+// as on a closed drop-down box: the appointment is added with that value. Return opened the
+// calendar or the wheels again, and the field showed no ring.
+TEST_F(KeyboardWindow, ReturnOnAFieldGivenItsValueByKeysIsTheDialogsEnter)
+{
+    const QDate day = QDate::currentDate().addDays(3);
+    struct Case
+    {
+        QString field;
+        QString typed;
+        std::function<bool(const Appointment&)> stored;
+    };
+    const Case cases[] = {
+        {u"FirstDayPicker"_s, Converters::shortDateText(day),
+         [&](const Appointment& added) { return added.firstDay.ToQDate() == day; }},
+        {u"StartTimePicker"_s, u"10:15"_s,
+         [](const Appointment& added) {
+             return added.startTime.Hours() == 10 && added.startTime.Minutes() == 15;
+         }},
+    };
+    StartUp({1280, 800});
+    ASSERT_TRUE(OpenSchedule());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        QSet<int> before;
+        for (const Appointment& appointment : Data().GetAppointmentsFromDb()) {
+            before << appointment.id;
+        }
+        QQuickItem* add = WaitForNamed(u"AddButton"_s);
+        ASSERT_NE(add, nullptr);
+        Click(add);
+        PickMenuEntry(Resources::Appointment());
+        ASSERT_TRUE(WaitForDialogs(1));
+        QQuickItem* dialogItem = TopDialogItem();
+        ASSERT_NE(dialogItem, nullptr);
+        ASSERT_NE(Find(dialogItem, u"TitleField"_s), nullptr);
+        for (const char letter : std::string_view("Staff meeting")) {
+            QTest::keyClick(window->Window(), letter);
+        }
+        if (c.field == u"StartTimePicker"_s) {
+            QQuickItem* setTime = Find(dialogItem, u"SetTimeButton"_s);
+            ASSERT_NE(setTime, nullptr);
+            ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == setTime; }));
+            Key(Qt::Key_Space);
+            Settle();
+        }
+        QPointer<QQuickItem> field = Find(dialogItem, c.field);
+        ASSERT_FALSE(field.isNull());
+        ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == field; }));
+        Key(Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("popupVisible").toBool(); }, 2000));
+        Settle();
+        QTest::keyClick(window->Window(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar letter : c.typed) {
+            QTest::keyClick(window->Window(), letter.toLatin1());
+        }
+        Key(Qt::Key_Return);
+        Settle();
+        ASSERT_FALSE(field->property("popupVisible").toBool()) << "Return took no value";
+        EXPECT_TRUE(HasTheKeys(field)) << "the keys are on " << Describe(Focused()).toStdString();
+        EXPECT_TRUE(field->property("visualFocus").toBool()) << "the field shows no ring";
+        Key(Qt::Key_Return);
+        Settle();
+        // The dialog goes, and its field with it.
+        EXPECT_TRUE(field.isNull() || !field->property("popupVisible").toBool())
+            << "Return opened the field again";
+        ASSERT_TRUE(WaitForDialogs(0)) << "Return did not add the appointment";
+        QList<Appointment> added;
+        for (const Appointment& appointment : Data().GetAppointmentsFromDb()) {
+            if (!before.contains(appointment.id)) {
+                added << appointment;
+            }
+        }
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_TRUE(c.stored(added.first()))
+            << "added on " << added.first().firstDay.ToQDate().toString().toStdString() << " at "
+            << added.first().startTime.Hours() << ":" << added.first().startTime.Minutes();
+        Settle();
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

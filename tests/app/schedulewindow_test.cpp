@@ -394,6 +394,63 @@ TEST_F(ScheduleWindow, ACancelledAllDayAppointmentShowsItsReasonWhole)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Three appointments of 45 minutes that overlap stand side by side, narrow and short: each text of
+// an item ends at a whole line within it, the lines that fit and then an ellipsis. The description's
+// second line stood cut in half at the item's bottom.
+TEST_F(ScheduleWindow, TheTextsOfShortItemsSideBySideEndAtAWholeLine)
+{
+    Settings().SetShowBirthdayNotifications(false);
+    StartUp({1024, 768});
+    QList<int> rules;
+    for (const int start : {10 * 60, 10 * 60 + 15, 10 * 60 + 30}) {
+        rules << Data()
+                     .InsertAppointmentRule(u"Meeting"_s,
+                                            u"Bring the signed forms for the museum trip and the money "
+                                            u"for the tickets of the whole class"_s,
+                                            std::nullopt, DateTime(2026, 3, 4), DateTime(2026, 3, 4),
+                                            TimeSpan::FromMinutes(start), TimeSpan::FromMinutes(start + 45),
+                                            AppointmentRuleRepetitionEnum::Once, false, false)
+                     .id;
+    }
+    QList<int> ids;
+    for (const Appointment& appointment : Data().GetAppointmentsFromDb()) {
+        if (rules.contains(appointment.appointmentruleFK)) {
+            ids << appointment.id;
+        }
+    }
+    ASSERT_EQ(ids.size(), 3);
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::all_of(ids.begin(), ids.end(), [&](int id) { return Drawn(id) != nullptr; }); },
+        5000));
+    Settle();
+    int descriptions = 0;
+    for (const int id : ids) {
+        QQuickItem* drawn = Drawn(id);
+        ASSERT_NE(drawn, nullptr);
+        FindIf(
+            [&](QQuickItem* item) {
+                if (!item->inherits("QQuickText") || !item->isVisible() ||
+                    item->property("text").toString().isEmpty()) {
+                    return false;
+                }
+                const QString text = item->property("text").toString();
+                descriptions += text.startsWith(u"Bring"_s) ? 1 : 0;
+                const qreal bottom =
+                    item->mapToItem(drawn, QPointF(0, item->property("topPadding").toReal() +
+                                                          item->property("contentHeight").toReal()))
+                        .y();
+                EXPECT_LE(bottom, drawn->height() + 0.5)
+                    << text.toStdString() << " ends at " << bottom << ", its item at " << drawn->height();
+                return false;
+            },
+            drawn);
+    }
+    EXPECT_GT(descriptions, 0) << "no item shows its description";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A lesson's plan fills what its item leaves below the title and topic. Where not even its first
 // line fit (the week zoomed out, short lessons) it showed that line cut through the middle under
 // the "more" button; now it is left out, and shown whole where it fits.

@@ -193,6 +193,31 @@ TEST_F(ShellWindow, AnswersTwoStackedDialogsWithTheKeyboard)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A question longer than the dialog is wide wraps in its description, which scrolls up and down
+// only: it took the width of the question on one line and showed a sideways scroll bar across the
+// question's last line.
+TEST_F(ShellWindow, ALongQuestionWrapsWithoutASidewaysScrollBar)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    std::optional<int> answer;
+    auto task = Keep(dialogs.ShowConfirmationDialog(
+                         u"Holidays"_s,
+                         u"Should the program enter the school holidays of your state by itself? You can "
+                         u"change this at any time in the options."_s,
+                         u"Yes"_s, u"No"_s),
+                     answer);
+    QTest::qWait(50);
+    const QList<QQuickItem*> descriptions = FindItems(view.rootObject(), u"DialogDescription"_s);
+    ASSERT_EQ(descriptions.size(), 1);
+    const QQuickItem* description = descriptions.first();
+    EXPECT_LE(description->property("contentWidth").toReal(), description->width() + 0.5)
+        << "the question scrolls sideways";
+    EXPECT_GE(description->height() + 0.5, description->property("contentHeight").toReal());
+    QTest::keyClick(&view, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 2000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A toast is as high as what it says: a title alone or a text alone is one line, not one line
 // and an empty one below it ("Backup has been created" came with no text).
 TEST_F(ShellWindow, AToastIsAsHighAsItsLines)

@@ -51,6 +51,10 @@ Button {
         }
     }
 
+    // Space opens the field. Return and Enter, which press a button, are the dialog's while the
+    // field is closed, as on a closed drop-down box (KeyFocus.pressByKey): Enter on the field just
+    // given its value opened it again instead of adding the entry.
+    readonly property bool leavesEnterToDialog: true
     onClicked: popup.open()
 
     Popup {
@@ -101,7 +105,10 @@ Button {
             typed.forceActiveFocus(Qt.PopupFocusReason)
         }
         onOpened: control.opened()
-        onClosed: control.closed()
+        onClosed: {
+            KeyFocus.keysBackFromPopup(control)
+            control.closed()
+        }
 
         background: Rectangle {
             color: Theme.dialogBg

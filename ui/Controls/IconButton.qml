@@ -34,15 +34,8 @@ T.Button {
     enabled: control.command === null || control.commandCanExecute
     flat: control.white
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: event => control.pressByKey(event)
-    Keys.onEnterPressed: event => control.pressByKey(event)
-
-    function pressByKey(event) {
-        if (!event.isAutoRepeat)
-            ButtonKeys.press(control)
-        // Taken, not passed on to the dialog around (see ButtonKeys).
-        event.accepted = true
-    }
+    Keys.onReturnPressed: event => KeyFocus.pressByKey(control, event)
+    Keys.onEnterPressed: event => KeyFocus.pressByKey(control, event)
 
     FocusRing {
         shown: control.visualFocus

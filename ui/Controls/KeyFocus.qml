@@ -38,6 +38,44 @@ QtObject {
             showInList(shown ?? item)
     }
 
+    // Return and Enter press the button with the keys as Space does (ButtonKeys): every button's
+    // handler of the two keys. An auto-repeated key presses nothing. The key is taken either way,
+    // after the press (the Space resets the key event the button's handlers share): passed on, it
+    // reached the dialog around, which took it for its primary button. A field built on a button
+    // that opens a popup (a date or time field) says so by `leavesEnterToDialog`: the keys are then
+    // the dialog's, as on a closed drop-down box.
+    function pressByKey(button, event) {
+        if (button.leavesEnterToDialog === true) {
+            passEnterOn(button, event)
+            return
+        }
+        if (!event.isAutoRepeat)
+            ButtonKeys.press(button)
+        event.accepted = true
+    }
+
+    // Return and Enter on a field that has no use for them while closed (a drop-down box, a date
+    // or time field) are the Enter of the nearest item around that answers it (a dialog, which
+    // presses its primary button); where none does, the key goes on to the field's parents.
+    function passEnterOn(field, event) {
+        for (let around = field.parent; around; around = around.parent) {
+            if (typeof around.acceptOnEnter === "function") {
+                around.acceptOnEnter()
+                event.accepted = true
+                return
+            }
+        }
+        event.accepted = false
+    }
+
+    // A field whose popup took the keys (a date or time field) has them back when it closes, for
+    // a reason of Qt's own that shows no ring: closed by keys (a value typed and taken, Escape),
+    // it wears the ring again, as Tab had given it.
+    function keysBackFromPopup(field) {
+        if (field.activeFocus && KeyboardUse.lastPressByKeys())
+            field.focusReason = Qt.TabFocusReason
+    }
+
     // Whether a key press presses the item with the keys, as Space, Return and Enter press a
     // button. Those keys are taken, an auto-repeated one too, which presses nothing; every other key
     // goes on to the item's parents.

@@ -27,18 +27,10 @@ Basic.ComboBox {
     Keys.onEnterPressed: (event) => control.passEnterOn(event)
 
     function passEnterOn(event) {
-        if (control.popup.visible) {
+        if (control.popup.visible)
             event.accepted = false
-            return
-        }
-        // The nearest item around the box that answers Enter (a dialog) takes it.
-        for (let around = control.parent; around; around = around.parent) {
-            if (typeof around.acceptOnEnter === "function") {
-                around.acceptOnEnter()
-                return
-            }
-        }
-        event.accepted = false
+        else
+            KeyFocus.passEnterOn(control, event)
     }
 
     // A box asked to be as wide as its widest entry is so, and also as wide as a shown text that is

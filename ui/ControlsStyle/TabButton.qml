@@ -9,15 +9,9 @@ Basic.TabButton {
     id: control
 
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: event => control.pressByKey(event)
-    Keys.onEnterPressed: event => control.pressByKey(event)
+    Keys.onReturnPressed: event => KeyFocus.pressByKey(control, event)
+    Keys.onEnterPressed: event => KeyFocus.pressByKey(control, event)
 
-    function pressByKey(event) {
-        if (!event.isAutoRepeat)
-            ButtonKeys.press(control)
-        // Taken, not passed on to the dialog around (see ButtonKeys).
-        event.accepted = true
-    }
     // A tab offers a screen reader no press action of its own: pressed, it is chosen as by Space.
     // A handler of the tab's own leaves its name to the tab, which Qt then no longer fills in.
     Accessible.onPressAction: ButtonKeys.press(control)

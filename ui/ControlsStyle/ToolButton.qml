@@ -7,15 +7,9 @@ Basic.ToolButton {
     id: control
 
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: event => control.pressByKey(event)
-    Keys.onEnterPressed: event => control.pressByKey(event)
+    Keys.onReturnPressed: event => KeyFocus.pressByKey(control, event)
+    Keys.onEnterPressed: event => KeyFocus.pressByKey(control, event)
 
-    function pressByKey(event) {
-        if (!event.isAutoRepeat)
-            ButtonKeys.press(control)
-        // Taken, not passed on to the dialog around (see ButtonKeys).
-        event.accepted = true
-    }
     // Qt's buttons offer a screen reader a press action that does nothing: pressed through it, the
     // button runs as by Space. A handler of the button's own leaves its name to the button, which
     // Qt then no longer fills in.

@@ -66,16 +66,11 @@ QList<AgendaPlanDay> Build(const AgendaSource& source, const DateTime& today)
             entry.hasGrades = true;
             entry.gradeTitle = exam->criteriaTitle.value_or(QString());
         }
-        // A period of whole days (a holiday, the autumn break) is one line, under its first day in
-        // view: a line under each of its days filled the agenda with the same entry.
-        const bool period =
-            appointment.isAllDay && appointment.LastDayWithTime() > appointment.firstDay.AddDays(1);
+        // Under each of its days, also a period of whole days (a class trip, a holiday): listed
+        // under its first day only, it was gone from the agenda on the days it still went on.
         for (int i = 0; i < Days; ++i) {
             if (appointment.HitsDate(first.AddDays(i))) {
                 days[static_cast<std::size_t>(i)].append(entry);
-                if (period) {
-                    break;
-                }
             }
         }
     }

@@ -51,6 +51,30 @@ Item {
             ToolButton { id: tool; text: "More" }
             TabButton { id: tab; text: "Lessons"; checkable: false }
         } }
+    // A dialog's form as the keys meet it: the dialog answers Enter (its primary button) when no
+    // field takes it.
+    Component { id: enterFormComponent; FocusScope {
+            property int accepted: 0
+            function acceptOnEnter() { ++accepted }
+            property alias button: button
+            property alias iconButton: iconButton
+            property alias tool: tool
+            property alias tab: tab
+            property alias round: round
+            property alias date: date
+            property alias time: time
+            width: 300
+            height: 400
+            Column {
+                Button { id: button; text: "Save" }
+                IconButton { id: iconButton; text: "Add"; glyph: Glyphs.addIcon }
+                ToolButton { id: tool; text: "More" }
+                TabButton { id: tab; text: "Lessons"; checkable: false }
+                RoundButton { id: round; text: "+" }
+                DatePicker { id: date; selectedDate: new Date(2024, 2, 5) }
+                TimePicker { id: time }
+            }
+        } }
     Component { id: comboComponent; ComboBox { width: 200; hoverEnabled: true; model: ["Maths", "English", "Art"] } }
     Component { id: delegateComponent; ItemDelegate { width: 200; text: "Maths" } }
     Component { id: spinBoxComponent; SpinBox { width: 160; from: 0; to: 100000; editable: true } }
@@ -208,6 +232,35 @@ Item {
             mouseClick(form.button)
             verify(form.button.activeFocus)
             verify(!findItem(form.button, item => item.shown !== undefined && item.radius !== undefined).visible)
+        }
+
+        // Return and Enter press a button and stop there: the dialog around never sees them. On a
+        // closed date or time field they are the dialog's, as on a closed drop-down box, and leave
+        // the field closed (it opened again, and Enter never reached the dialog); Space opens it.
+        function test_enterPressesAButtonAndAClosedFieldLeavesItToTheDialog() {
+            const form = createTemporaryObject(enterFormComponent, root)
+            for (const button of [form.button, form.iconButton, form.tool, form.tab, form.round]) {
+                const clicked = createTemporaryObject(spyComponent, root, {target: button, signalName: "clicked"})
+                button.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+                keyClick(Qt.Key_Enter)
+                compare(clicked.count, 2, "Return and Enter press " + button)
+                compare(form.accepted, 0, "the dialog took the key of " + button)
+            }
+            let accepted = 0
+            for (const field of [form.date, form.time]) {
+                field.forceActiveFocus(Qt.TabFocusReason)
+                for (const key of [Qt.Key_Return, Qt.Key_Enter]) {
+                    keyClick(key)
+                    compare(form.accepted, ++accepted, "the dialog's Enter on " + field)
+                    verify(!field.popupVisible, "Enter opened " + field)
+                }
+                keyClick(Qt.Key_Space)
+                tryVerify(() => field.popupVisible, 1000, "Space opens " + field)
+                keyClick(Qt.Key_Escape)
+                tryVerify(() => !field.popupVisible)
+                compare(form.accepted, accepted, "Space and Escape reached the dialog")
+            }
         }
 
         // A text box of several lines shows its edge, and its edge shows when it has the keys, as

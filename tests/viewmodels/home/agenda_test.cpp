@@ -163,14 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
                   u"# 2026-09-12"_s, u"14:00-10:00 Trip"_s}}),
     [](const ::testing::TestParamInfo<DaysCase>& info) { return std::string(info.param.name); });
 
-// The holiday period is listed once, under its first day; one begun before today under today.
-TEST_F(AgendaTest, ALessonInAHolidayIsHiddenAndTheHolidayShownOnce)
+// A period of whole days is listed under each of its days in view, the lessons in it hidden; one
+// begun before today from today on. It stood under its first day only, and a class trip was gone
+// from the agenda on its second day.
+TEST_F(AgendaTest, ALessonInAHolidayIsHiddenAndTheHolidayShownOnEachOfItsDays)
 {
     AddSeries(course, DateTime(2026, 9, 9), DateTime(2026, 9, 23)); // Wednesdays
     Appointment(u"Autumn break"_s, DateTime(2026, 9, 15), DateTime(2026, 9, 17), 0, 0, true, true);
     Appointment(u"Summer break"_s, DateTime(2026, 8, 1), DateTime(2026, 9, 11), 0, 0, true, true);
-    EXPECT_EQ(LoadedLines(), (QStringList{u"# 2026-09-09"_s, u"- Summer break"_s, u"# 2026-09-15"_s,
-                                          u"- Autumn break"_s, u"# 2026-09-23"_s, u"08:00-08:45 Math"_s}));
+    EXPECT_EQ(LoadedLines(),
+              (QStringList{u"# 2026-09-09"_s, u"- Summer break"_s, u"# 2026-09-10"_s, u"- Summer break"_s,
+                           u"# 2026-09-11"_s, u"- Summer break"_s, u"# 2026-09-15"_s, u"- Autumn break"_s,
+                           u"# 2026-09-16"_s, u"- Autumn break"_s, u"# 2026-09-17"_s, u"- Autumn break"_s,
+                           u"# 2026-09-23"_s, u"08:00-08:45 Math"_s}));
 }
 
 TEST_F(AgendaTest, TheDaysFollowTheLocalCalendarAcrossTheChangeToSummerTime)

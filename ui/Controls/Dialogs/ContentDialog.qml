@@ -148,6 +148,12 @@ FocusScope {
             Layout.maximumHeight: description.implicitHeight
             Layout.minimumHeight: Math.min(200, description.implicitHeight)
             visible: control.dialog.description.length > 0
+            // As wide as the text on one line would like, up to the dialog's widest, and it scrolls
+            // up and down only: without a content width of its own it took the text's width on one
+            // line, and a long question (German, a window of 1024 pixels) showed a sideways scroll
+            // bar across its last line.
+            Layout.preferredWidth: description.implicitWidth
+            contentWidth: availableWidth
             contentHeight: description.implicitHeight
             clip: true
 

@@ -36,7 +36,7 @@ Item {
           || (moreButton.visible && root.width < moreButton.width)
     // The lowest edge of the texts shown.
     readonly property real contentBottom: Math.max(title.height,
-                                                   Math.max(description.visible ? description.y + description.height : 0,
+                                                   Math.max(description.visible ? description.y + description.contentHeight : 0,
                                                             plan.item && (plan.item as Item).visible
                                                             ? (plan.item as Item).y + (plan.item as Item).height : 0))
 
@@ -130,7 +130,12 @@ Item {
                               : Math.round(title.height))
            + Theme.tinySpacing
         width: root.contentWidth
-        visible: description.text.length > 0
+        // Its lines end at the item's bottom: the lines that fit, at most two, the last of them
+        // ending in an ellipsis. Left out where not even its first line fits (a text keeps its
+        // first line whatever its height). Without a height its second line stood cut in half in a
+        // short item beside others, where the item clips.
+        height: Math.max(0, Math.floor(root.height - description.y))
+        visible: description.text.length > 0 && description.contentHeight <= description.height
         // Hidden texts are left empty: a week would lay them out for each of its items.
         text: root.showsDescriptions ? (root.appointment ? root.appointment.description : "") : ""
         color: Theme.textColor
@@ -151,7 +156,7 @@ Item {
             id: lessonPlan
             objectName: "LessonPlan"
             x: root.contentLeft
-            y: description.visible ? Math.round(description.y + description.height)
+            y: description.visible ? Math.round(description.y + description.contentHeight)
                                    : cancellation.item ? Math.round((cancellation.item as Item).y + (cancellation.item as Item).height)
                                    : Math.round(title.height)
             width: root.contentWidth

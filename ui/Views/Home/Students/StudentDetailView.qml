@@ -113,16 +113,9 @@ Item {
                     horizontalPadding: 12
                     spacing: 6
                     focusPolicy: Qt.StrongFocus
-                    Keys.onReturnPressed: event => chip.pressByKey(event)
-                    Keys.onEnterPressed: event => chip.pressByKey(event)
+                    Keys.onReturnPressed: event => KeyFocus.pressByKey(chip, event)
+                    Keys.onEnterPressed: event => KeyFocus.pressByKey(chip, event)
                     Accessible.onPressAction: ButtonKeys.press(chip)
-
-                    function pressByKey(event) {
-                        if (!event.isAutoRepeat)
-                            ButtonKeys.press(chip)
-                        // Taken, not passed on to the dialog around (see ButtonKeys).
-                        event.accepted = true
-                    }
 
                     FocusRing {
                         shown: chip.visualFocus
