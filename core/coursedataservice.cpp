@@ -33,15 +33,62 @@ void CourseDataService::ClearStudentCourseTrees()
     StudentCourseTrees.clear();
 }
 
-QString CourseDataService::GetTermTitle(const Course& course) const
+namespace {
+
+// The first start and the last end of a course's appointments.
+struct Period
 {
-    if (m_data.IsLastTerm(course)) {
-        const QString key = u"CourseTermCurrent"_s;
-        return m_text ? m_text(key) : u"Running course"_s;
-    }
     std::optional<DateTime> first;
     std::optional<DateTime> last;
-    m_data.GetPeriod(course, first, last);
+};
+
+// The periods of every course in one pass over the appointments, for a tree that titles each of
+// its terms by its period: read course by course, each term went through all of the school's
+// appointments.
+QHash<std::int32_t, Period> PeriodsOfCourses(const MemoryTables& tables)
+{
+    QHash<std::int32_t, std::int32_t> courseOfRule;
+    for (const AppointmentRule& rule : *tables.appointmentRules.Get()) {
+        if (rule.courseFK) {
+            courseOfRule.insert(rule.id, *rule.courseFK);
+        }
+    }
+    QHash<std::int32_t, Period> periods;
+    for (const Appointment& a : *tables.appointments.Get()) {
+        const auto course = courseOfRule.constFind(a.appointmentruleFK);
+        if (course == courseOfRule.cend()) {
+            continue;
+        }
+        Period& period = periods[*course];
+        const DateTime first = a.firstDay + a.startTime;
+        const DateTime last = a.lastDay + a.endTime;
+        if (!period.first || first < *period.first) {
+            period.first = first;
+        }
+        if (!period.last || last > *period.last) {
+            period.last = last;
+        }
+    }
+    return periods;
+}
+
+// "Running course" for a course's last term, else the days of its period; the periods of all
+// courses when read already, else the course's own is read.
+QString TermTitle(const DataService& data, const std::function<QString(const QString& key)>& text,
+                  const Course& course, const QHash<std::int32_t, Period>* periods)
+{
+    if (data.IsLastTerm(course)) {
+        const QString key = u"CourseTermCurrent"_s;
+        return text ? text(key) : u"Running course"_s;
+    }
+    Period period;
+    if (periods != nullptr) {
+        period = periods->value(course.id);
+    } else {
+        data.GetPeriod(course, period.first, period.last);
+    }
+    const std::optional<DateTime>& first = period.first;
+    const std::optional<DateTime>& last = period.last;
     if (!first) {
         return QString();
     }
@@ -55,6 +102,13 @@ QString CourseDataService::GetTermTitle(const Course& course) const
     return title;
 }
 
+} // namespace
+
+QString CourseDataService::GetTermTitle(const Course& course) const
+{
+    return TermTitle(m_data, m_text, course, nullptr);
+}
+
 std::shared_ptr<const CourseTreeAggregate> CourseDataService::GetCourseTree()
 {
     DropStaleAnswers();
@@ -63,11 +117,12 @@ std::shared_ptr<const CourseTreeAggregate> CourseDataService::GetCourseTree()
     }
     const MemoryTables& tables = m_data.Tables();
     const auto courses = tables.courses.Get();
+    const QHash<std::int32_t, Period> periods = PeriodsOfCourses(tables);
     auto tree = std::make_shared<CourseTreeAggregate>();
     for (const Course& course : *tables.currentCourses.Get()) {
         auto chain = std::make_shared<CourseAggregate>();
         chain->Course = course;
-        chain->TermTitle = GetTermTitle(course);
+        chain->TermTitle = TermTitle(m_data, m_text, course, &periods);
         for (std::int32_t termId : StoreLookups::GetTermIds(tables, course.id)) {
             const auto termCourse =
                 termId == course.id ? std::optional(course) : StoreLookups::FindById(*courses, termId);
@@ -76,7 +131,7 @@ std::shared_ptr<const CourseTreeAggregate> CourseDataService::GetCourseTree()
             }
             auto term = std::make_shared<CourseAggregate>();
             term->Course = *termCourse;
-            term->TermTitle = GetTermTitle(*termCourse);
+            term->TermTitle = TermTitle(m_data, m_text, *termCourse, &periods);
             chain->Terms.push_back(std::move(term));
         }
         tree->Courses.push_back(std::move(chain));

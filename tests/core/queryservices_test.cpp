@@ -196,6 +196,14 @@ TEST_F(QueryServicesTest, CourseTreesListEveryCurrentChainAndEachStudentsTerms)
         << tree->Courses[0]->Terms[0]->TermTitle.toStdString();
     EXPECT_EQ(tree->Courses[1]->Course.id, hidden.id) << "hidden courses are listed";
     EXPECT_EQ(courses.GetCourseTree(), tree);
+    // The tree titles its terms from the periods of all courses read at once, each as it is titled
+    // alone.
+    for (const auto& chain : tree->Courses) {
+        EXPECT_EQ(chain->TermTitle, courses.GetTermTitle(chain->Course));
+        for (const auto& term : chain->Terms) {
+            EXPECT_EQ(term->TermTitle, courses.GetTermTitle(term->Course)) << term->Course.id;
+        }
+    }
 
     // Ada was only in the older term.
     const auto adas = courses.GetCourseTree(students[0]);

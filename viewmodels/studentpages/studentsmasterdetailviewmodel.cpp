@@ -149,6 +149,14 @@ void StudentsMasterDetailViewModel::RefreshDetail()
     }
 }
 
+void StudentsMasterDetailViewModel::Refresh(bool keepSelection)
+{
+    // Each read asks the settings' store anew: once for each of the school's students, the reads
+    // were a good part of a refresh.
+    m_activeOnly = m_services.settings->FilterForActiveStudents();
+    MasterDetailViewModel::Refresh(keepSelection);
+}
+
 bool StudentsMasterDetailViewModel::Accepts(QObject* row, const ItemFilterViewModel* filter,
                                             const QString& search) const
 {
@@ -156,7 +164,7 @@ bool StudentsMasterDetailViewModel::Accepts(QObject* row, const ItemFilterViewMo
     if (student == nullptr) {
         return false;
     }
-    if (m_services.settings->FilterForActiveStudents() && !m_activeStudents.contains(student->Id())) {
+    if (m_activeOnly && !m_activeStudents.contains(student->Id())) {
         return false;
     }
     if (filter != nullptr && filter->CourseId() &&

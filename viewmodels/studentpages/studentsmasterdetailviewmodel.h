@@ -67,6 +67,7 @@ public:
     void UpdateStudentName(const vellora::Student& student);
     // The row of the student loads its picture again.
     void UpdateStudentImage(const vellora::Student& student);
+    void Refresh(bool keepSelection) override;
     // The selected student's pane read anew in the course it shows, after pages above the list
     // (a lesson opened from the pane) may have changed what it shows.
     void RefreshDetail();
@@ -96,6 +97,8 @@ private:
     QHash<int, QSet<int>> m_courseStudents;
     // The students of any shown current course.
     QSet<int> m_activeStudents;
+    // The setting that shows only those, read once for all rows of a refresh.
+    bool m_activeOnly = false;
     // The grade categories the teacher opened and closed on each student's pane, by student: a
     // pane made anew for him keeps them.
     QHash<int, std::shared_ptr<QHash<int, bool>>> m_expandedGrades;

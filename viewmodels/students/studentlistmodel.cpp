@@ -33,23 +33,29 @@ StudentViewModel* StudentListModel::Create(const Student& student)
 {
     auto* vm = new StudentViewModel(m_services, this);
     vm->Init(student);
-    connect(vm, &StudentViewModel::studentChanged, this, [this, vm] {
-        RowChanged(vm, {IdRole, DisplayNameRole, InitialsRole, HasImageRole});
-    });
-    connect(vm, &StudentViewModel::imageSourceChanged, this, [this, vm] {
-        RowChanged(vm, {ImageSourceRole, HasImageRole});
-    });
-    connect(vm, &StudentViewModel::isSelectedChanged, this, [this, vm] { RowChanged(vm, {IsSelectedRole}); });
     return vm;
 }
 
-void StudentListModel::RowChanged(StudentViewModel* vm, const QList<int>& roles)
+void StudentListModel::RowChanged(StudentViewModel* row, RowChange change)
 {
-    const int row = static_cast<int>(m_rows.indexOf(vm));
-    if (row >= 0) {
-        const QModelIndex at = index(row);
-        Q_EMIT dataChanged(at, at, roles);
+    const int at = static_cast<int>(m_rows.indexOf(row));
+    if (at < 0) {
+        return;
     }
+    QList<int> roles;
+    switch (change) {
+    case RowChange::Student:
+        roles = {IdRole, DisplayNameRole, InitialsRole, HasImageRole};
+        break;
+    case RowChange::Image:
+        roles = {ImageSourceRole, HasImageRole};
+        break;
+    case RowChange::Selection:
+        roles = {IsSelectedRole};
+        break;
+    }
+    const QModelIndex shown = index(at);
+    Q_EMIT dataChanged(shown, shown, roles);
 }
 
 void StudentListModel::Reset(const QList<Student>& students)

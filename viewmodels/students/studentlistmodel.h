@@ -53,6 +53,18 @@ public:
     // Puts the rows in the order the settings give now, keeping each row object.
     void Sort();
 
+    // What changed of a row.
+    enum class RowChange
+    {
+        Student,
+        Image,
+        Selection,
+    };
+    // Tells the views of a row's change. The row calls it on the list that made it (its parent),
+    // just before its own signal: three connections on each row were most of the making of a list
+    // of the school's students.
+    void RowChanged(StudentViewModel* row, RowChange change);
+
     StudentViewModel* At(int row) const { return m_rows.at(row); }
     StudentViewModel* Find(int studentId) const;
     int RowOf(int studentId) const;
@@ -63,7 +75,6 @@ Q_SIGNALS:
 
 private:
     StudentViewModel* Create(const Student& student);
-    void RowChanged(StudentViewModel* vm, const QList<int>& roles);
     int SortedRow(const Student& student, int skipRow) const;
 
     StudentServices m_services;

@@ -1,10 +1,10 @@
 #include "viewmodels/students/studentviewmodel.h"
 
-#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/datetimeextensions.h"
@@ -26,6 +26,18 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 
 Q_LOGGING_CATEGORY(lcStudents, "vellora.students")
+
+namespace {
+
+// A row of a list tells the list that made it, which tells its views; a row of no list tells none.
+void TellList(StudentViewModel* row, StudentListModel::RowChange change)
+{
+    if (auto* list = qobject_cast<StudentListModel*>(row->parent())) {
+        list->RowChanged(row, change);
+    }
+}
+
+} // namespace
 
 StudentViewModel::StudentViewModel(const StudentServices& services, QObject* parent)
     : QObject(parent)
@@ -54,6 +66,7 @@ void StudentViewModel::SetStudent(const Student& student)
         m_student.picture = picture;
     }
     m_courses.reset();
+    TellList(this, StudentListModel::RowChange::Student);
     Q_EMIT studentChanged();
     if (remarkChanged) {
         Q_EMIT this->remarkChanged();
@@ -66,6 +79,7 @@ void StudentViewModel::ReloadPicture(const Student& student)
     m_photo.Take(m_student);
     m_photo.Clear();
     // The views read the source again, which loads the new photo.
+    TellList(this, StudentListModel::RowChange::Image);
     Q_EMIT imageSourceChanged();
 }
 
@@ -128,7 +142,12 @@ QCoro::Task<void> StudentViewModel::UpdateStudentRemark(QString remark)
 
 void StudentViewModel::SetIsSelected(bool selected)
 {
-    AssignAndNotify(m_isSelected, selected, this, &StudentViewModel::isSelectedChanged);
+    if (m_isSelected == selected) {
+        return;
+    }
+    m_isSelected = selected;
+    TellList(this, StudentListModel::RowChange::Selection);
+    Q_EMIT isSelectedChanged();
 }
 
 QUrl StudentViewModel::ImageSource() const
@@ -174,6 +193,7 @@ QCoro::Task<void> StudentViewModel::LoadPicture(bool wantImage)
         co_return;
     }
     if (!outcome.ownerGone && m_photo.IsDecoded() && outcome.decoded) {
+        TellList(this, StudentListModel::RowChange::Image);
         Q_EMIT imageSourceChanged();
     }
 }

@@ -9,7 +9,10 @@
 #include "localization/localizedstrings.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -147,6 +150,57 @@ TEST_F(StudentsPickerTest, AChangedStudentMovesItsRowAlone)
     list.At(0)->SetIsSelected(true);
     EXPECT_TRUE(list.data(list.index(0), StudentListModel::IsSelectedRole).toBool());
     EXPECT_EQ(reset.count(), 0);
+}
+
+// Each change of a row reaches the list's views as a change of that row alone, with the roles it
+// touches; a tick that stays as it was is none, and the rows of a list read again tell it theirs.
+TEST_F(StudentsPickerTest, ARowsChangeReachesTheViewsAsItsRolesChanged)
+{
+    using Roles = QList<int>;
+    struct Case
+    {
+        const char* change;
+        std::function<void(StudentViewModel&)> make;
+        Roles roles;
+    };
+    const Case cases[] = {
+        {"renamed",
+         [](StudentViewModel& row) {
+             Student renamed = row.GetStudent();
+             renamed.firstName = u"Jo"_s;
+             row.SetStudent(renamed);
+         },
+         Roles{StudentListModel::IdRole, StudentListModel::DisplayNameRole, StudentListModel::InitialsRole,
+               StudentListModel::HasImageRole}},
+        {"photo changed", [](StudentViewModel& row) { row.ReloadPicture(row.GetStudent()); },
+         Roles{StudentListModel::ImageSourceRole, StudentListModel::HasImageRole}},
+        {"ticked", [](StudentViewModel& row) { row.SetIsSelected(true); },
+         Roles{StudentListModel::IsSelectedRole}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        StudentListModel list(services);
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        list.Reset(data->GetStudents(std::optional<QString>()));
+        QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+        c.make(*list.At(2));
+        ASSERT_EQ(changed.count(), 1);
+        EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 2);
+        EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>().row(), 2);
+        EXPECT_EQ(changed.at(0).at(2).value<Roles>(), c.roles);
+    }
+
+    StudentListModel list(services);
+    list.Reset(data->GetStudents(std::optional<QString>()));
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    list.At(0)->SetIsSelected(false);
+    EXPECT_EQ(changed.count(), 0) << "a tick that stays as it was";
+    const QPointer<StudentViewModel> former = list.At(0);
+    // Rows read again are new rows; the old ones go with the reset.
+    list.Reset(data->GetStudents(std::optional<QString>()));
+    EXPECT_TRUE(former.isNull());
+    list.At(0)->SetIsSelected(true);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 } // namespace
