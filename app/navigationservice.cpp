@@ -157,7 +157,7 @@ QCoro::Task<void> NavigationService::InternalNavigate(QString pageKey, QVariant 
         host.SetPageActive(below, false);
     }
     try {
-        host.PushPage(definition->Source, viewModel);
+        host.PushPage(definition->Source, viewModel, definition->KeepsView && !owns);
     } catch (...) {
         if (below >= 0) {
             host.SetPageActive(below, true);

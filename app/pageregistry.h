@@ -22,6 +22,9 @@ struct PageDefinition
     std::function<QObject*()> CreateViewModel;
     // A page of its own owns its view model; a shared one (the home page's) stays alive.
     bool OwnsViewModel = true;
+    // Whether the view is kept between visits (for a shared view model only): the page shows again
+    // without being built anew, and its view model's Init puts it back as a new one opens.
+    bool KeepsView = false;
 };
 
 // The pages by key ("Views.HomeView"). Each feature registers its pages once, at start (see

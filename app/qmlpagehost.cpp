@@ -7,6 +7,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -20,13 +22,71 @@ QmlPageHost::~QmlPageHost()
 {
     QObject::disconnect(m_keysWatch);
     ClearPages();
+    for (const KeptView& kept : m_kept) {
+        if (kept.item != nullptr) {
+            kept.item->deleteLater();
+        }
+    }
 }
 
-void QmlPageHost::PushPage(const QUrl& source, QObject* viewModel)
+void QmlPageHost::PushPage(const QUrl& source, QObject* viewModel, bool keepsView)
 {
     if (m_host == nullptr) {
         throw InvalidOperationError(u"The page host is gone."_s);
     }
+    QQuickItem* page = keepsView ? KeptViewOf(source, viewModel) : nullptr;
+    if (page != nullptr) {
+        page->setParentItem(m_host);
+        page->setSize(m_host->size());
+    } else {
+        page = MakeView(source, viewModel);
+        if (keepsView) {
+            ForgetStaleViews();
+            m_kept.push_back(KeptView{source, viewModel, page});
+        }
+    }
+    m_pages.push_back(ShownPage{page, std::make_unique<KeysKept>(), keepsView});
+    if (!m_keysWatch && m_host->window() != nullptr) {
+        m_keysWatch = QObject::connect(m_host->window(), &QQuickWindow::activeFocusItemChanged, m_host,
+                                       [this] { NoteKeys(); });
+    }
+    NoteKeys();
+}
+
+QQuickItem* QmlPageHost::KeptViewOf(const QUrl& source, QObject* viewModel) const
+{
+    for (const KeptView& kept : m_kept) {
+        if (kept.item == nullptr || kept.viewModel == nullptr || kept.viewModel != viewModel ||
+            kept.source != source) {
+            continue;
+        }
+        const bool shown = std::any_of(m_pages.begin(), m_pages.end(),
+                                       [&kept](const ShownPage& page) { return page.item == kept.item; });
+        if (!shown) {
+            return kept.item;
+        }
+    }
+    return nullptr;
+}
+
+void QmlPageHost::ForgetStaleViews()
+{
+    // A view whose view model went is never shown again; one out of the window goes with it.
+    std::erase_if(m_kept, [this](const KeptView& kept) {
+        if (kept.item != nullptr && kept.viewModel != nullptr) {
+            return false;
+        }
+        const bool shown = std::any_of(m_pages.begin(), m_pages.end(),
+                                       [&kept](const ShownPage& page) { return page.item == kept.item; });
+        if (kept.item != nullptr && !shown) {
+            kept.item->deleteLater();
+        }
+        return true;
+    });
+}
+
+QQuickItem* QmlPageHost::MakeView(const QUrl& source, QObject* viewModel)
+{
     QQmlComponent component(&m_engine, source);
     if (component.isError()) {
         throw Error(u"The page %1 cannot be built: %2"_s.arg(source.toString(), component.errorString()));
@@ -53,12 +113,7 @@ void QmlPageHost::PushPage(const QUrl& source, QObject* viewModel)
     QObject::connect(host, &QQuickItem::widthChanged, page, [page, host] { page->setWidth(host->width()); });
     QObject::connect(host, &QQuickItem::heightChanged, page,
                      [page, host] { page->setHeight(host->height()); });
-    m_pages.push_back(ShownPage{page, std::make_unique<KeysKept>()});
-    if (!m_keysWatch && host->window() != nullptr) {
-        m_keysWatch = QObject::connect(host->window(), &QQuickWindow::activeFocusItemChanged, host,
-                                       [this] { NoteKeys(); });
-    }
-    NoteKeys();
+    return page;
 }
 
 void QmlPageHost::NoteKeys()
@@ -80,13 +135,24 @@ void QmlPageHost::PopPage()
         return;
     }
     QPointer<QQuickItem> page = m_pages.back().item;
+    // Kept while its view model lives.
+    const bool kept =
+        m_pages.back().kept && std::any_of(m_kept.begin(), m_kept.end(), [&page](const KeptView& view) {
+            return view.item == page && view.viewModel != nullptr;
+        });
     m_pages.pop_back();
     if (page != nullptr) {
         // Taken out of the window rather than hidden: a hidden page turned visible again item by
         // item as its deletion took each subtree off its parent, and every item's visibility
-        // signal and the bindings on it ran once more for a page nobody sees.
+        // signal and the bindings on it ran once more for a page nobody sees. A kept view waits
+        // out of the window for its next visit; it is shown (enabled, visible) as it was pushed.
         page->setParentItem(nullptr);
-        page->deleteLater();
+        if (kept) {
+            page->setEnabled(true);
+            page->setVisible(true);
+        } else {
+            page->deleteLater();
+        }
     }
 }
 

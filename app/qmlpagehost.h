@@ -22,7 +22,7 @@ public:
     QmlPageHost(QQmlEngine& engine, QQuickItem& host);
     ~QmlPageHost() override;
 
-    void PushPage(const QUrl& source, QObject* viewModel) override;
+    void PushPage(const QUrl& source, QObject* viewModel, bool keepsView) override;
     void PopPage() override;
     void ClearPages() override;
     void SetPageActive(int index, bool active) override;
@@ -37,14 +37,28 @@ private:
         // The control of the page that had the keys last: covered by a page opened over it, the
         // page gives the keys back to it when it shows again.
         std::unique_ptr<KeysKept> keys;
+        // Taken out of the window, not freed, when the page closes.
+        bool kept = false;
+    };
+    // A view kept for the next visit of its page, out of the window while another page shows.
+    struct KeptView
+    {
+        QUrl source;
+        QPointer<QObject> viewModel;
+        QPointer<QQuickItem> item;
     };
 
+    QQuickItem* MakeView(const QUrl& source, QObject* viewModel);
+    // The kept view of the source and view model that no open page shows, or none.
+    QQuickItem* KeptViewOf(const QUrl& source, QObject* viewModel) const;
+    void ForgetStaleViews();
     // Keeps the control of the top page that has the keys.
     void NoteKeys();
 
     QQmlEngine& m_engine;
     QPointer<QQuickItem> m_host;
     std::vector<ShownPage> m_pages;
+    std::vector<KeptView> m_kept;
     QMetaObject::Connection m_keysWatch;
 };
 

@@ -76,13 +76,15 @@ inline Row Waiting(QString contract, QString implementation, Group group, QStrin
 }
 
 // A page a feature offers: its key of the navigation table, its view's file in the UI module, and
-// the factory of its view model. A shared view model (the home page's) outlives its page.
+// the factory of its view model. A shared view model (the home page's) outlives its page, and its
+// view may be kept between visits.
 struct PageEntry
 {
     QString Key;
     QString File;
     std::function<QObject*(ServiceProvider&)> CreateViewModel;
     bool OwnsViewModel = true;
+    bool KeepsView = false;
 };
 
 // What one feature adds to the program: the view models it has built, its pages and dialogs, and the

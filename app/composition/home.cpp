@@ -48,10 +48,12 @@ std::unique_ptr<AddAttendanceDialogViewModel> MakeAddAttendance(ServiceProvider&
 void ComposeHome(Feature& feature)
 {
     // The home page shares the shell's view model, which lives for the whole run; it is made once
-    // the database is open, before the main view opens this page.
+    // the database is open, before the main view opens this page. Its view is kept between visits:
+    // the teacher comes back to it from every other page, and building its agenda and tiles anew
+    // each time held the window for longer than the goal.
     feature.Page({u"Views.HomeView"_s, HomePage,
                   [](ServiceProvider& s) -> QObject* { return &s.GetRequiredService<MainViewModel>(); },
-                  false});
+                  false, true});
 
     feature.Dialog({HomeTemplates::AddAttendanceDialog, u"Views/Home/Agenda/AddAttendanceDialogView.qml"_s});
 }

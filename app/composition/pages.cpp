@@ -12,7 +12,7 @@ Row PageRegistryRow(std::vector<PageEntry> pages)
         for (const PageEntry& page : pages) {
             registry->Register(page.Key, PageDefinition{PageRegistry::PageNameOf(page.Key), UiFile(page.File),
                                                         [&s, make = page.CreateViewModel] { return make(s); },
-                                                        page.OwnsViewModel});
+                                                        page.OwnsViewModel, page.KeepsView});
         }
         return registry;
     });

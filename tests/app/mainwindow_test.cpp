@@ -827,6 +827,57 @@ TEST_F(ProgramWindow, EntersAttendanceThroughTheDialogAndShowsTheLessonBackHome)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The home page comes back from another page as a new one opens: on its first tab, its agenda at
+// its top and showing an appointment stored meanwhile, though the view is the one built at the start,
+// kept out of the window while the other page showed.
+TEST_F(ProgramWindow, TheHomePageComesBackAsANewOneWithWhatChangedMeanwhile)
+{
+    StartUp({1280, 800});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Agenda()->Items()->rowCount() > 0; }, 5000));
+    Settle();
+    const QPointer<QQuickItem> list = Item(u"AgendaList"_s);
+    QQuickItem* const tabs = Item(u"HomeTabs"_s);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(tabs, nullptr);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    Settle();
+    ASSERT_FALSE(list->property("atYBeginning").toBool());
+    tabs->setProperty("currentIndex", 1);
+    Settle();
+
+    Main().ShowScheduleCommand()->execute();
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    Settle();
+    EXPECT_EQ(Item(u"AgendaList"_s), nullptr);
+    // Stored past the program's messages: only reading the agenda again shows it.
+    const DateTime tomorrow = DateTime::Today().AddDays(1);
+    const AppointmentRule meeting = Data().InsertAppointmentRule(
+        u"Staff meeting"_s, std::nullopt, std::nullopt, tomorrow, tomorrow, TimeSpan(), TimeSpan(),
+        AppointmentRuleRepetitionEnum::Once, false, true);
+
+    Main().ShowHomeCommand()->execute();
+    ASSERT_TRUE(WaitForPage(u"Views.HomeView"_s));
+    const auto agendaShowsIt = [this, &meeting] {
+        const AgendaListModel& agenda = *Main().Agenda()->Items();
+        for (int row = 0; row < agenda.rowCount(); ++row) {
+            const auto* entry = qobject_cast<AgendaItemAppointmentViewModel*>(agenda.At(row));
+            if (entry != nullptr && entry->Appointment()->Appointment().appointmentruleFK == meeting.id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(agendaShowsIt, 5000));
+    Settle();
+    ASSERT_FALSE(list.isNull());
+    EXPECT_EQ(Item(u"AgendaList"_s), list.data());
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), 0);
+    EXPECT_TRUE(list->property("atYBeginning").toBool());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return list->property("count").toInt() == Main().Agenda()->Items()->rowCount(); }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The home page's add-student button opens the dialog that lets the teacher choose the course; the
 // grade entry is offered beside it.
 TEST_F(ProgramWindow, OpensTheAddStudentDialogAndOffersGrading)

@@ -66,7 +66,7 @@ public:
     };
     std::vector<Page> pages;
 
-    void PushPage(const QUrl& source, QObject* viewModel) override
+    void PushPage(const QUrl& source, QObject* viewModel, bool) override
     {
         pages.push_back({source.toString(), viewModel, true});
     }

@@ -141,6 +141,54 @@ TEST_F(ShellWindow, NavigatesTwoPagesAndBack)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A page whose view is kept shows the same view on its next visit, out of the window meanwhile and
+// as it was pushed (not left disabled from under the page that covered it); a page of its own and a
+// kept page's source with another view model get views of their own.
+TEST_F(ShellWindow, ShowsAKeptViewAgainOnTheNextVisit)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    CountingPage shared;
+    shared.setObjectName(u"Shared"_s);
+    CountingPage other;
+    other.setObjectName(u"Other"_s);
+    CountingPage* shown = &shared;
+    const QUrl source(u"qrc:/Vellora/ShellTest/shellqml/TestPage.qml"_s);
+    pages.Register(u"Views.SettingsView"_s,
+                   PageDefinition{u"SettingsView"_s, source, [&shown] { return shown; }, false, true});
+
+    test::WaitFor(navigation.NavigateTo(u"Views.SettingsView"_s));
+    ASSERT_EQ(host->Count(), 1);
+    const QPointer<QQuickItem> kept = host->Page(0);
+    test::WaitFor(navigation.InternalNavigate(u"Views.CourseView"_s, 7));
+    EXPECT_FALSE(kept->isEnabled());
+    test::WaitFor(navigation.NavigateTo(u"Views.HomeView"_s));
+    const QPointer<QQuickItem> home = host->Page(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept->parentItem(), nullptr);
+
+    test::WaitFor(navigation.NavigateTo(u"Views.SettingsView"_s));
+    ASSERT_EQ(host->Count(), 1);
+    EXPECT_EQ(host->Page(0), kept.data());
+    EXPECT_TRUE(kept->isEnabled());
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(kept->size(), QSizeF(900, host->Page(0)->parentItem()->height()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(home.isNull());
+
+    shown = &other;
+    test::WaitFor(navigation.NavigateTo(u"Views.SettingsView"_s));
+    ASSERT_EQ(host->Count(), 1);
+    EXPECT_NE(host->Page(0), kept.data());
+    EXPECT_EQ(host->Page(0)->property("title").toString(), u"Other"_s);
+    EXPECT_EQ(kept->parentItem(), nullptr);
+    // The views go before their view models do.
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A page that chooses its layout by its size is complete at the host's size, so it never builds the
 // layout of an empty page first (the student page built the portrait list on a wide window).
 TEST_F(ShellWindow, CompletesAPageAtTheHostsSize)

@@ -137,6 +137,12 @@ QString MainViewModel::Title() const
     return Resources::Home();
 }
 
+QCoro::Task<void> MainViewModel::Init(QVariant)
+{
+    Q_EMIT opened();
+    co_return;
+}
+
 QCoro::Task<void> MainViewModel::Reinit()
 {
     QPointer<MainViewModel> self(this);

@@ -176,10 +176,11 @@ public:
     MainViewModel(MainViewModelServices services, MainViewModelDialogs dialogs, QObject* parent = nullptr);
     ~MainViewModel() override;
 
-    // The home page's view model: opening the page changes nothing (its lists load when shown);
+    // The home page's view model: opening the page announces `opened`, for a view kept from an
+    // earlier visit to read the agenda and stand as a new one opens (its lists load when shown);
     // coming back to it reads the agenda and the students again, so what the page above changed
     // shows.
-    QCoro::Task<void> Init(QVariant) override { co_return; }
+    QCoro::Task<void> Init(QVariant) override;
     QCoro::Task<void> Reinit() override;
 
     // What the navigation bar shows while the home page is on top.
@@ -299,6 +300,8 @@ Q_SIGNALS:
     void syncStatusChanged();
     void coursesChanged();
     void agendaChanged();
+    // The home page opened (not come back to from a page over it).
+    void opened();
     void showHiddenCoursesChanged();
     void hasStudentsChanged();
     void studentQueryTextChanged();

@@ -70,4 +70,12 @@ Item {
         anchors.fill: parent
         viewModel: root.viewModel
     }
+
+    // The page opened in its view kept from an earlier visit: on its first tab, as a new one opens.
+    Connections {
+        target: root.viewModel
+        function onOpened() {
+            tabs.currentIndex = 0
+        }
+    }
 }

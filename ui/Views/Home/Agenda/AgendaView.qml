@@ -14,6 +14,13 @@ Page {
 
     Component.onCompleted: page.agenda.load()
 
+    // Shown again in the page's view kept from an earlier visit: reads the agenda and starts at
+    // its top, as a new panel does.
+    function reopen() {
+        page.agenda.load()
+        list.positionViewAtBeginning()
+    }
+
     // A time is always "hh:mm". At the normal text size the column keeps its width; at a larger one
     // it grows with the text, where a fixed width cut every time to "08…".
     readonly property real timeColumnWidth: Math.max(58, Math.ceil(timeMetrics.advanceWidth) + 2 * Theme.smallSpacing)

@@ -14,4 +14,13 @@ Loader {
     sourceComponent: AgendaView {
         agenda: root.viewModel.agenda
     }
+    // qmllint enable unqualified
+
+    // The page opened in its view kept from an earlier visit.
+    Connections {
+        target: root.viewModel
+        function onOpened() {
+            (root.item as AgendaView)?.reopen()
+        }
+    }
 }

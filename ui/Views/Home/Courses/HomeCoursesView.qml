@@ -22,6 +22,15 @@ Page {
         onToggled: page.viewModel.showHiddenCourses = checked
     }
 
+    // The page opened in its view kept from an earlier visit: the tiles start at the top, as in a
+    // new one.
+    Connections {
+        target: page.viewModel
+        function onOpened() {
+            tiles.positionViewAtBeginning()
+        }
+    }
+
     ListView {
         id: tiles
         objectName: "CourseTiles"

@@ -15,6 +15,14 @@ Page {
     addCommand: page.viewModel.addStudentCommand
 
     Component.onCompleted: page.viewModel.loadStudents()
+    // The page opened in its view kept from an earlier visit: read as by a new one, from the top.
+    Connections {
+        target: page.viewModel
+        function onOpened() {
+            page.viewModel.loadStudents()
+            students.positionViewAtBeginning()
+        }
+    }
 
     topRightContent: RowLayout {
         spacing: Theme.spacing
@@ -92,6 +100,7 @@ Page {
         }
 
         ListView {
+            id: students
             objectName: "StudentRows"
             // The view's unseen highlight jumps to the current row: animated at its default speed,
             // it kept the window drawing for seconds after the page showed.
