@@ -393,6 +393,14 @@ bool Counting()
     return counting;
 }
 
+// How long no frame comes before a visit counts as settled. Counted under callgrind, a frame takes
+// seconds to come and the steps between frames wait for them: after the quiet of a real window the
+// count ended with the page's first frames, before its pane and grid were made.
+qint64 QuietFor()
+{
+    return Counting() ? 10'000 : QuietMs;
+}
+
 // A visit that never settles ends after this. Counted under callgrind, the renderer's frames take
 // seconds each and the GUI thread makes its controls one a step: the visit runs for minutes.
 qint64 VisitCapMs()
@@ -415,7 +423,7 @@ struct Visit
 };
 
 // From `open` until `ready` holds, a frame made after it held has been swapped, and the window has
-// swapped no frame for QuietMs. The screen is settled with the first frame swapped after the GUI
+// swapped no frame for QuietFor(). The screen is settled with the first frame swapped after the GUI
 // thread's last step of work.
 //
 // `ready` is asked as each frame synchronises, while the GUI thread stands still for it, so that
@@ -466,7 +474,7 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         DeleteDropped();
         const qint64 swapped = lastSwap;
-        if (readyShown && swapped >= 0 && app.Now() - swapped >= QuietMs * 1000000 && ready()) {
+        if (readyShown && swapped >= 0 && app.Now() - swapped >= QuietFor() * 1000000 && ready()) {
             visit.quiet = true;
             loop.quit();
         } else if (app.Now() - start >= VisitCapMs() * 1000000) {
