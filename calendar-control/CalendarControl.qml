@@ -324,10 +324,26 @@ FocusScope {
             }
         }
 
-        Item {
+        // What the slots of the timed items share, given to all of them at once.
+        CalendarItemGrid {
             objectName: "ScrollableGrid"
             width: internal.gridWidth
             height: internal.gridHeight
+            theme: root.theme
+            groupMargin: root.appointmentGroupMargin
+            itemMargin: root.theme.appointmentMargin
+            dayWidth: internal.dayWidth
+            gridHeight: internal.gridHeight
+            // Written as a condition: the QML compiler of Qt 6.4 compiles "??" on a component
+            // to a null one.
+            itemTemplate: root.itemTemplate !== null ? root.itemTemplate : defaultItem
+
+            onItemClicked: slot => {
+                const item = slot.modelData;
+                root.forceActiveFocus();
+                layout.selectByPointer(slot.itemIndex);
+                root.itemClicked(item);
+            }
 
             // A click on empty space selects nothing.
             MouseArea {
@@ -353,23 +369,7 @@ FocusScope {
                 objectName: "ItemsGrid"
                 model: layout.timedItems
 
-                CalendarItemSlot {
-                    id: slot
-
-                    theme: root.theme
-                    groupMargin: root.appointmentGroupMargin
-                    itemMargin: root.theme.appointmentMargin
-                    dayWidth: internal.dayWidth
-                    gridHeight: internal.gridHeight
-                    itemTemplate: root.itemTemplate ?? defaultItem
-
-                    onClicked: {
-                        const item = slot.modelData;
-                        root.forceActiveFocus();
-                        layout.selectByPointer(slot.itemIndex);
-                        root.itemClicked(item);
-                    }
-                }
+                CalendarItemSlot {}
             }
             // qmllint enable unqualified
         }

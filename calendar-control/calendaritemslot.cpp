@@ -1,5 +1,6 @@
 #include "calendaritemslot.h"
 
+#include "calendaritemgrid.h"
 #include "common/stepbudget.h"
 
 #include <QHash>
@@ -311,6 +312,59 @@ void CalendarItemSlot::SetItemTemplate(QQmlComponent* itemTemplate)
     emit itemTemplateChanged();
 }
 
+void CalendarItemSlot::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemParentHasChanged) {
+        FollowGrid(qobject_cast<CalendarItemGrid*>(value.item));
+    }
+}
+
+void CalendarItemSlot::FollowGrid(CalendarItemGrid* grid)
+{
+    if (grid == m_grid) {
+        return;
+    }
+    if (m_grid != nullptr) {
+        disconnect(m_grid, nullptr, this, nullptr);
+    }
+    m_grid = grid;
+    if (grid == nullptr) {
+        return;
+    }
+    // The grid tells of its margins' changes itself: the slot follows only the grid.
+    for (const QPointer<Thickness>* margin : {&m_groupMargin, &m_itemMargin}) {
+        if (*margin != nullptr) {
+            disconnect(*margin, &Thickness::changed, this, &CalendarItemSlot::placingChanged);
+        }
+    }
+    connect(grid, &CalendarItemGrid::placingChanged, this, &CalendarItemSlot::TakeGridPlacing);
+    connect(grid, &CalendarItemGrid::themeChanged, this, &CalendarItemSlot::TakeGridTheme);
+    connect(grid, &CalendarItemGrid::itemTemplateChanged, this, &CalendarItemSlot::TakeGridTemplate);
+    TakeGridPlacing();
+    TakeGridTheme();
+    TakeGridTemplate();
+}
+
+void CalendarItemSlot::TakeGridPlacing()
+{
+    m_groupMargin = m_grid->GroupMargin();
+    m_itemMargin = m_grid->ItemMargin();
+    m_dayWidth = m_grid->DayWidth();
+    m_gridHeight = m_grid->GridHeight();
+    emit placingChanged();
+}
+
+void CalendarItemSlot::TakeGridTheme()
+{
+    SetTheme(m_grid->Theme());
+}
+
+void CalendarItemSlot::TakeGridTemplate()
+{
+    SetItemTemplate(m_grid->ItemTemplate());
+}
+
 void CalendarItemSlot::componentComplete()
 {
     QQuickItem::componentComplete();
@@ -351,6 +405,9 @@ void CalendarItemSlot::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (click) {
         emit clicked();
+        if (m_grid != nullptr) {
+            emit m_grid->itemClicked(this);
+        }
     }
 }
 

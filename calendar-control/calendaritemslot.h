@@ -15,13 +15,16 @@ class QQmlEngine;
 
 namespace vellora {
 
+class CalendarItemGrid;
+
 // The place of one timed item in the week. The calendar makes a slot for each row of its layout: the
 // row's item, state and placing (fractions of a day and of the item's overlap group) come to the
 // slot as one value from the calendar's item model, the slot turns them into its box with the
 // day width, grid height and margins the calendar gives, and makes the item's control from the
 // calendar's template, sized with the slot, in a later step than the slot itself (those in sight
 // first). The control (an AppointmentControl, TimedItemControl) shows the item and its state from
-// its slot.
+// its slot. A slot in a CalendarItemGrid takes what the calendar gives from the grid and tells the
+// grid of its clicks.
 // In C++ rather than a Loader with script bindings: a page turn gives each of a week's hundred
 // items and more its next occurrence, and the placing and every binding on the slot's members ran
 // again in the script engine; typed members let the controls' bindings compile ahead of time.
@@ -49,7 +52,7 @@ class CalendarItemSlot : public QQuickItem
     Q_PROPERTY(qreal groupHeight MEMBER m_groupHeight NOTIFY placingChanged FINAL)
     Q_PROPERTY(int column MEMBER m_column NOTIFY placingChanged FINAL)
     Q_PROPERTY(int columnCount MEMBER m_columnCount NOTIFY placingChanged FINAL)
-    // Given by the calendar.
+    // Given by the calendar, or by the grid the slot stands in.
     Q_PROPERTY(QObject* theme READ Theme WRITE SetTheme NOTIFY themeChanged FINAL)
     Q_PROPERTY(
         vellora::Thickness* groupMargin READ GroupMargin WRITE SetGroupMargin NOTIFY placingChanged FINAL)
@@ -106,6 +109,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -116,6 +120,11 @@ private:
     void MakeItem();
     void DropItem();
     void SetMargin(QPointer<Thickness>& member, Thickness* margin);
+    // Takes the grid's shared values from now on, and leaves a grid it stood in before.
+    void FollowGrid(CalendarItemGrid* grid);
+    void TakeGridPlacing();
+    void TakeGridTheme();
+    void TakeGridTemplate();
 
     QVariant m_rowState;
     QVariant m_modelData;
@@ -139,6 +148,7 @@ private:
     qreal m_dayWidth = 0;
     qreal m_gridHeight = 0;
     QPointer<QQmlComponent> m_itemTemplate;
+    QPointer<CalendarItemGrid> m_grid;
     QPointer<QQuickItem> m_item;
     QPointer<QQmlContext> m_itemContext;
     // The engine that made the control, which frees it after the slot.

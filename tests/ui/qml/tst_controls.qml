@@ -115,6 +115,38 @@ Item {
             MultiLineField { id: field; Layout.fillWidth: true; Layout.fillHeight: true }
         } }
 
+    // A text in a box with a button in its lower right corner, its lines kept clear of the button
+    // (clear: true) or, as a reference, by a handler of each laid-out line in script.
+    Component { id: cornerTextComponent; Item {
+            id: box
+            property bool clear: true
+            property alias text: text
+            property alias corner: corner
+            width: 120
+            height: 64
+            Text {
+                id: text
+                x: 6
+                y: 4
+                width: box.width - 10
+                height: box.height - text.y
+                wrapMode: Text.WordWrap
+                elide: Text.ElideRight
+                font.pixelSize: 12
+                text: "Read the ballad aloud, then the groups write their own verses about the sea"
+                onLineLaidOut: line => {
+                    if (box.clear || !corner.visible)
+                        return
+                    if (line.y + line.height > box.height - corner.height - text.y)
+                        line.width = Math.max(0, Math.min(text.width, box.width - corner.width - text.x))
+                }
+                LinesClearOf {
+                    corner: box.clear ? corner : null
+                }
+            }
+            Rectangle { id: corner; anchors.right: parent.right; anchors.bottom: parent.bottom; width: 24; height: 24 }
+        } }
+
     TestCase {
         name: "Controls"
         when: windowShown
@@ -169,6 +201,32 @@ Item {
             const control = createTemporaryObject(data.component, root)
             verify(control)
             compare(control.font.pixelSize, Theme.fontSize)
+        }
+
+        // The lines of a text beside a button in the corner end before the button, as they ended
+        // with a handler in script, also after the box changed its size; with the button hidden
+        // they take the text's whole width.
+        function test_linesEndBeforeTheButtonInTheCorner() {
+            const clear = createTemporaryObject(cornerTextComponent, root, {clear: true})
+            const reference = createTemporaryObject(cornerTextComponent, root, {clear: false})
+            const laidOut = text => [text.lineCount, text.truncated, text.contentWidth, text.contentHeight]
+            let shown = []
+            for (const size of [[150, 90], [120, 64]]) {
+                for (const box of [clear, reference]) {
+                    box.width = size[0]
+                    box.height = size[1]
+                }
+                verify(clear.text.lineCount > 1)
+                compare(laidOut(clear.text), laidOut(reference.text), "at " + size)
+                shown = laidOut(clear.text)
+            }
+            clear.corner.visible = false
+            reference.corner.visible = false
+            for (const box of [clear, reference])
+                box.text.forceLayout()
+            compare(laidOut(clear.text), laidOut(reference.text))
+            verify(JSON.stringify(laidOut(clear.text)) !== JSON.stringify(shown),
+                   "the button leaves the lines as they are without it")
         }
 
         // A chosen entry wider than its box ends in an ellipsis instead of being cut off.

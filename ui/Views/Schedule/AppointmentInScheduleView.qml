@@ -168,14 +168,11 @@ Item {
             text: root.planText
             color: Theme.secondaryTextColor
             weight: Font.Light
+
             // The lines beside the "more" button in the corner end before it: the plan's last line
             // ran on under the button.
-            onLineLaidOut: line => {
-                if (!moreButton.visible)
-                    return
-                const buttonTop = root.height - moreButton.height - lessonPlan.y
-                if (line.y + line.height > buttonTop)
-                    line.width = Math.max(0, Math.min(lessonPlan.width, root.width - moreButton.width - lessonPlan.x))
+            LinesClearOf {
+                corner: moreButton
             }
         }
     }
