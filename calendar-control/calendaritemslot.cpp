@@ -322,13 +322,14 @@ void CalendarItemSlot::itemChange(ItemChange change, const ItemChangeData& value
 
 void CalendarItemSlot::FollowGrid(CalendarItemGrid* grid)
 {
-    if (grid == m_grid) {
+    QQuickItem* const item = grid;
+    if (item == m_grid) {
         return;
     }
     if (m_grid != nullptr) {
         disconnect(m_grid, nullptr, this, nullptr);
     }
-    m_grid = grid;
+    m_grid = item;
     if (grid == nullptr) {
         return;
     }
@@ -346,23 +347,28 @@ void CalendarItemSlot::FollowGrid(CalendarItemGrid* grid)
     TakeGridTemplate();
 }
 
+CalendarItemGrid* CalendarItemSlot::Grid() const
+{
+    return static_cast<CalendarItemGrid*>(m_grid.data());
+}
+
 void CalendarItemSlot::TakeGridPlacing()
 {
-    m_groupMargin = m_grid->GroupMargin();
-    m_itemMargin = m_grid->ItemMargin();
-    m_dayWidth = m_grid->DayWidth();
-    m_gridHeight = m_grid->GridHeight();
+    m_groupMargin = Grid()->GroupMargin();
+    m_itemMargin = Grid()->ItemMargin();
+    m_dayWidth = Grid()->DayWidth();
+    m_gridHeight = Grid()->GridHeight();
     emit placingChanged();
 }
 
 void CalendarItemSlot::TakeGridTheme()
 {
-    SetTheme(m_grid->Theme());
+    SetTheme(Grid()->Theme());
 }
 
 void CalendarItemSlot::TakeGridTemplate()
 {
-    SetItemTemplate(m_grid->ItemTemplate());
+    SetItemTemplate(Grid()->ItemTemplate());
 }
 
 void CalendarItemSlot::componentComplete()
@@ -406,7 +412,7 @@ void CalendarItemSlot::mouseReleaseEvent(QMouseEvent* event)
     if (click) {
         emit clicked();
         if (m_grid != nullptr) {
-            emit m_grid->itemClicked(this);
+            emit Grid()->itemClicked(this);
         }
     }
 }

@@ -122,6 +122,8 @@ private:
     void SetMargin(QPointer<Thickness>& member, Thickness* margin);
     // Takes the grid's shared values from now on, and leaves a grid it stood in before.
     void FollowGrid(CalendarItemGrid* grid);
+    // The grid followed; called only while it is whole, from its signals or once it is followed.
+    CalendarItemGrid* Grid() const;
     void TakeGridPlacing();
     void TakeGridTheme();
     void TakeGridTemplate();
@@ -148,7 +150,9 @@ private:
     qreal m_dayWidth = 0;
     qreal m_gridHeight = 0;
     QPointer<QQmlComponent> m_itemTemplate;
-    QPointer<CalendarItemGrid> m_grid;
+    // The grid as an item: a grid being destroyed tells its slots their parent went once its own part
+    // is gone, and may then be seen as an item only.
+    QPointer<QQuickItem> m_grid;
     QPointer<QQuickItem> m_item;
     QPointer<QQmlContext> m_itemContext;
     // The engine that made the control, which frees it after the slot.
