@@ -1,10 +1,13 @@
 #include "programwindow.h"
 #include "waitfor.h"
 
+#include "app/mainwindowgeometry.h"
+
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "core/storeerrors.h"
+#include "localization/icultureservice.h"
 #include "viewmodels/courses/coursedetailviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
@@ -572,6 +575,94 @@ TEST_F(CoursesWindow, ShowsTheListOnWideWindowsAndTheTilesOnSquareOnes)
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
+
+struct PaneCase
+{
+    const char* language;
+    QSize size;
+    bool pinned;
+};
+
+void PrintTo(const PaneCase& c, std::ostream* out)
+{
+    *out << c.language << ' ' << c.size.width() << 'x' << c.size.height() << (c.pinned ? " pinned" : "");
+}
+
+// The courses page in both languages at a common and the narrowest window the program opens, with
+// the navigation pane pinned beside the page and floating.
+class CoursePaneWindow : public CoursesWindow, public ::testing::WithParamInterface<PaneCase>
+{
+protected:
+    CoursePaneWindow()
+    {
+        const QString language = QString::fromLatin1(GetParam().language);
+        provider.GetRequiredService<ICultureService>().SetLanguage(language);
+        Settings().SetLanguage(language);
+        Settings().SetIsNavigationPanePinned(GetParam().pinned);
+    }
+};
+
+// The pane's term and grade settings lie inside the pane, their texts whole: in German the row of
+// "Notenberechnung", its box and "Alle Noten anzeigen" ran past the window's right edge, and the
+// tabs and the grid with it.
+TEST_P(CoursePaneWindow, KeepsTheTermAndGradeSettingsInsideThePane)
+{
+    StartUp(GetParam().size);
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    ASSERT_NE(WaitForNamed(u"CourseDetailGradeCalculation"_s), nullptr);
+    Settle();
+    QQuickItem* pane = Named(u"MasterDetailPane"_s);
+    ASSERT_NE(pane, nullptr);
+    const QRectF inside =
+        pane->mapRectToScene(QRectF(0, 0, pane->width(), pane->height())).adjusted(-0.5, -0.5, 0.5, 0.5);
+    ASSERT_LE(inside.right(), window->Window()->width() + 0.5);
+    for (const QString& name :
+         {u"CourseDetailTerms"_s, u"CourseDetailTermMenu"_s, u"CourseDetailGradeCalculationLabel"_s,
+          u"CourseDetailGradeCalculation"_s, u"CourseDetailShowAllGrades"_s, u"CourseDetailTabs"_s}) {
+        QQuickItem* item = Named(name, pane);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        EXPECT_TRUE(inside.contains(place))
+            << name.toStdString() << " lies at " << place.left() << ".." << place.right()
+            << " outside the pane's " << inside.left() << ".." << inside.right();
+        // The tabs' titles end in an ellipsis on the narrowest pane; they are not the row's.
+        if (name == u"CourseDetailTabs"_s) {
+            continue;
+        }
+        QStringList cut;
+        FindIf(
+            [&](QQuickItem* text) {
+                if (text->inherits("QQuickText") && text->property("truncated").toBool()) {
+                    cut << text->property("text").toString();
+                }
+                return false;
+            },
+            item);
+        EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " cuts " << cut.join(u", "_s).toStdString();
+    }
+    // Side by side where the pane has room for them: the box beside its label.
+    QQuickItem* label = Named(u"CourseDetailGradeCalculationLabel"_s, pane);
+    QQuickItem* box = Named(u"CourseDetailGradeCalculation"_s, pane);
+    if (label->width() + box->width() + 20 < pane->width()) {
+        EXPECT_GT(box->mapToScene(QPointF(0, 0)).x(), label->mapToScene(QPointF(label->width(), 0)).x() - 0.5)
+            << "the box stands below its label although the pane has room beside it";
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+const QSize Narrowest(MainWindowGeometry::MinimumWidth, MainWindowGeometry::MinimumHeight);
+
+INSTANTIATE_TEST_SUITE_P(Windows, CoursePaneWindow,
+                         ::testing::Values(PaneCase{"de", {1024, 768}, true},
+                                           PaneCase{"de", {1024, 768}, false},
+                                           PaneCase{"de", Narrowest, true}, PaneCase{"de", Narrowest, false},
+                                           PaneCase{"en", {1024, 768}, true},
+                                           PaneCase{"en", Narrowest, true}),
+                         [](const ::testing::TestParamInfo<PaneCase>& info) {
+                             return std::string(info.param.language) + '_' +
+                                    std::to_string(info.param.size.width()) +
+                                    (info.param.pinned ? "_pinned" : "_floating");
+                         });
 
 } // namespace
 } // namespace vellora

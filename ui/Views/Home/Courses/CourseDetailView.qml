@@ -62,7 +62,7 @@ Item {
             columnSpacing: Theme.narrowSpacing
             rowSpacing: Theme.narrowSpacing
             columns: !gradeSettings.visible
-                     || termSettings.wholeWidth + columnSpacing + gradeSettings.implicitWidth <= width ? 2 : 1
+                     || termSettings.wholeWidth + columnSpacing + gradeSettings.lineWidth <= width ? 2 : 1
 
             RowLayout {
                 id: termSettings
@@ -109,15 +109,30 @@ Item {
                 }
             }
             // The grade settings, only beside students: a course without them has no grades. They
-            // keep their width; the term gives up what the row lacks.
-            RowLayout {
+            // keep their width beside the term; the term gives up what the row lacks. Below the term
+            // on a pane too narrow for them in one line ("Notenberechnung" with its box and "Alle
+            // Noten anzeigen" ran past the window's edge), "Show all grades" goes below the
+            // calculation, and on a narrower one the label goes above its box.
+            GridLayout {
                 id: gradeSettings
+                // The calculation's label with its box, and all three in one line.
+                readonly property real calculationWidth: calculationLabel.visible
+                                                         ? calculationLabel.Layout.maximumWidth + columnSpacing + courseDetailGradeCalculation.implicitWidth
+                                                         : 0
+                readonly property real lineWidth: (calculationLabel.visible ? calculationWidth + columnSpacing : 0)
+                                                  + showAllGrades.implicitWidth
                 visible: pane.detail.hasStudents
-                Layout.minimumWidth: implicitWidth
+                // Measured by the pane, which the row fills: a number of columns that followed the
+                // row's own width changed in the row's layout pass, and the grid kept the columns
+                // it was first laid out with.
+                Layout.minimumWidth: Math.min(implicitWidth, pane.width)
                 Layout.alignment: (termRow.columns === 2 ? Qt.AlignRight : Qt.AlignLeft) | Qt.AlignVCenter
-                spacing: Theme.narrowSpacing
+                columnSpacing: Theme.narrowSpacing
+                rowSpacing: Theme.narrowSpacing
+                columns: lineWidth <= pane.width ? 3 : calculationWidth <= pane.width ? 2 : 1
 
                 FieldLabel {
+                    id: calculationLabel
                     objectName: "CourseDetailGradeCalculationLabel"
                     Layout.fillWidth: true
                     // Whole pixels: the layout rounds the label's width down, and at every text size
@@ -135,11 +150,16 @@ Item {
                     visible: pane.options !== null
                     model: pane.options !== null ? pane.options.gradeCalculationBehaviors : []
                     currentIndex: pane.options !== null ? pane.options.selectedGradeCalculationBehavior : -1
+                    // Never wider than the pane: at the largest text size on the narrowest pane the
+                    // chosen entry ends in an ellipsis rather than past the pane's edge.
+                    Layout.maximumWidth: pane.width
                     font.pixelSize: Theme.fontSize
                     onActivated: index => pane.options.selectedGradeCalculationBehavior = index
                 }
                 Switch {
+                    id: showAllGrades
                     objectName: "CourseDetailShowAllGrades"
+                    Layout.columnSpan: gradeSettings.columns === 2 ? 2 : 1
                     text: Tr.text("SettingsShowAllGrades")
                     font.pixelSize: Theme.fontSize
                     checked: pane.detail.showAllGrades
