@@ -3,6 +3,13 @@
 // the same database, offscreen and in a real X window (an Xvfb of the run's own), where a bare
 // window's first frame is the floor of the splash's.
 //
+// The floors are measured between the starts, one of each after every start, so that the machine's
+// load, which can move one run's figures by half against another's, weighs on the start and its
+// floor alike. Each figure is the median of its iterations with its quartiles beside it
+// (NAME_low_ms, NAME_high_ms); timesBareLoad, the main view against the warm bare load, shows in one
+// run whether the goal is met, and timesBareLoadPaired_low/_high the quartiles of each start's ratio
+// to the floor measured right after it.
+//
 // VELLORA_BENCH_PROGRAM names another build of the program to start (the one of an earlier commit,
 // for a before-and-after pair in one run); the program's own start-up moments (the lines "mark
 // THREAD WHAT: N ms" of its self-test) become the counters at_WHAT_ms.
@@ -137,11 +144,38 @@ double BareWindowMilliseconds(const QString& display)
     return elapsed;
 }
 
-double Median(std::vector<double> values)
+// The figures of one quantity over a run's iterations, told as its median and quartiles: NAME,
+// NAME_low and NAME_high, each followed by the unit's suffix (mainView_ms, mainView_low_ms, ...).
+class Figures
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+public:
+    void Add(double value) { m_values.push_back(value); }
+    double Median() const { return Quantile(0.5); }
+    void Record(benchmark::State& state, const std::string& name, const std::string& unit = "_ms") const
+    {
+        state.counters[name + unit] = Median();
+        state.counters[name + "_low" + unit] = Quantile(0.25);
+        state.counters[name + "_high" + unit] = Quantile(0.75);
+    }
+
+private:
+    // The value below which the given share of the values lies, between two neighbours linearly.
+    double Quantile(double share) const
+    {
+        if (m_values.empty()) {
+            return 0;
+        }
+        std::vector<double> sorted = m_values;
+        std::sort(sorted.begin(), sorted.end());
+        const double place = share * static_cast<double>(sorted.size() - 1);
+        const auto below = static_cast<std::size_t>(place);
+        const std::size_t above = std::min(below + 1, sorted.size() - 1);
+        const double weight = place - static_cast<double>(below);
+        return sorted[below] * (1 - weight) + sorted[above] * weight;
+    }
+
+    std::vector<double> m_values;
+};
 
 struct ProgramStart
 {
@@ -215,25 +249,21 @@ ProgramStart StartProgram(const QString& display = QString())
 
 // The real program with --self-test, offscreen, on the school year. The iteration time is the
 // wall time to the first frame of the main view; the counters hold the program's own step times
-// and the ratio to the bare load measured in the same run.
+// and the ratio to the bare load measured after each start.
 void BM_ProgramStartToMainView(benchmark::State& state)
 {
-    // The first start migrates the copied database and fills the file cache: not timed.
+    // The first start migrates the copied database and fills the file cache, and the first load in
+    // this process faults in its heap and code: neither is timed.
     if (ProgramStart warmUp = StartProgram(); !warmUp.ok) {
         state.SkipWithError(warmUp.failure.toStdString().c_str());
         return;
     }
-    std::vector<double> bare;
-    std::vector<double> coldBare;
-    for (int i = 0; i < 5; ++i) {
-        bare.push_back(BareLoadMilliseconds());
-        coldBare.push_back(ColdBareLoadMilliseconds());
-    }
-    const double bareLoad = Median(bare);
-    const double coldBareLoad = Median(coldBare);
-
-    std::map<std::string, double> sums;
-    double total = 0;
+    BareLoadMilliseconds();
+    Figures mainView;
+    Figures bareLoad;
+    Figures coldBareLoad;
+    Figures timesBareLoad;
+    std::map<std::string, Figures> steps;
     for (auto _ : state) {
         ProgramStart start = StartProgram();
         if (!start.ok) {
@@ -241,21 +271,29 @@ void BM_ProgramStartToMainView(benchmark::State& state)
             return;
         }
         state.SetIterationTime(start.toFirstFrame / 1000.0);
-        total += start.toFirstFrame;
+        mainView.Add(start.toFirstFrame);
         for (const auto& [name, milliseconds] : start.figures) {
-            sums[name] += milliseconds;
+            steps[name].Add(milliseconds);
+        }
+        const double bare = BareLoadMilliseconds();
+        bareLoad.Add(bare);
+        timesBareLoad.Add(start.toFirstFrame / bare);
+        if (const double cold = ColdBareLoadMilliseconds(); cold > 0) {
+            coldBareLoad.Add(cold);
         }
     }
-    const auto runs = static_cast<double>(state.iterations());
-    for (const auto& [name, sum] : sums) {
-        state.counters[name + "_ms"] = sum / runs;
+    for (const auto& [name, figures] : steps) {
+        state.counters[name + "_ms"] = figures.Median();
     }
-    state.counters["bareLoad_ms"] = bareLoad;
-    state.counters["timesBareLoad"] = total / runs / bareLoad;
+    mainView.Record(state, "mainView");
+    bareLoad.Record(state, "bareLoad");
+    coldBareLoad.Record(state, "coldBareLoad");
+    state.counters["timesBareLoad"] = mainView.Median() / bareLoad.Median();
+    timesBareLoad.Record(state, "timesBareLoadPaired", "");
     // The program's opening step against the same load in a process of its own.
-    state.counters["coldBareLoad_ms"] = coldBareLoad;
-    if (coldBareLoad > 0 && sums.count("opening_the_database") > 0) {
-        state.counters["openingTimesColdBareLoad"] = sums["opening_the_database"] / runs / coldBareLoad;
+    if (coldBareLoad.Median() > 0 && steps.count("opening_the_database") > 0) {
+        state.counters["openingTimesColdBareLoad"] =
+            steps["opening_the_database"].Median() / coldBareLoad.Median();
     }
     bench::RecordMachineLoad(state);
 }
@@ -264,7 +302,7 @@ BENCHMARK(BM_ProgramStartToMainView)->Unit(benchmark::kMillisecond)->UseManualTi
 // The same start in a real X window, where the window system and its graphics take their share:
 // the iteration time is the wall time to the main view's first frame. Beside it the splash's and
 // the main window's first frames, each from the start of the process, with their floors measured
-// in the same run: a bare window's first frame on the same display and the bare open-and-load.
+// after each start on the same display: a bare window's first frame and the bare open-and-load.
 void BM_ProgramStartInXWindow(benchmark::State& state)
 {
     const XServer server;
@@ -276,21 +314,16 @@ void BM_ProgramStartInXWindow(benchmark::State& state)
         state.SkipWithError(warmUp.failure.toStdString().c_str());
         return;
     }
-    std::vector<double> bareWindow;
-    std::vector<double> bare;
-    std::vector<double> coldBare;
-    for (int i = 0; i < 5; ++i) {
-        bareWindow.push_back(BareWindowMilliseconds(server.Display()));
-        bare.push_back(BareLoadMilliseconds());
-        coldBare.push_back(ColdBareLoadMilliseconds());
-    }
-    const double bareWindowStart = Median(bareWindow);
-    const double bareLoad = Median(bare);
-    const double coldBareLoad = Median(coldBare);
-    double splash = 0;
-    double window = 0;
-    double mainView = 0;
-    std::map<std::string, double> moments;
+    BareLoadMilliseconds();
+    Figures splash;
+    Figures window;
+    Figures mainView;
+    Figures bareWindow;
+    Figures bareLoad;
+    Figures coldBareLoad;
+    Figures timesBareLoad;
+    Figures splashTimesBareWindow;
+    std::map<std::string, Figures> moments;
     for (auto _ : state) {
         const ProgramStart start = StartProgram(server.Display());
         if (!start.ok || start.toSplash == 0) {
@@ -299,30 +332,45 @@ void BM_ProgramStartInXWindow(benchmark::State& state)
             return;
         }
         state.SetIterationTime(start.toFirstFrame / 1000.0);
-        splash += start.toSplash;
-        window += start.toWindow;
-        mainView += start.toFirstFrame;
+        splash.Add(start.toSplash);
+        // The main window's line may come after the main view's, where the start is no longer read.
+        if (start.toWindow > 0) {
+            window.Add(start.toWindow);
+        }
+        mainView.Add(start.toFirstFrame);
         for (const auto& [name, milliseconds] : start.figures) {
             if (name.starts_with("at_")) {
-                moments[name] += milliseconds;
+                moments[name].Add(milliseconds);
             }
         }
+        // A floor whose process failed tells 0 and is left out.
+        if (const double bareWindowStart = BareWindowMilliseconds(server.Display()); bareWindowStart > 0) {
+            bareWindow.Add(bareWindowStart);
+            splashTimesBareWindow.Add(start.toSplash / bareWindowStart);
+        }
+        const double bare = BareLoadMilliseconds();
+        bareLoad.Add(bare);
+        timesBareLoad.Add(start.toFirstFrame / bare);
+        if (const double cold = ColdBareLoadMilliseconds(); cold > 0) {
+            coldBareLoad.Add(cold);
+        }
     }
-    const auto runs = static_cast<double>(state.iterations());
-    for (const auto& [name, sum] : moments) {
-        state.counters[name + "_ms"] = sum / runs;
+    for (const auto& [name, figures] : moments) {
+        state.counters[name + "_ms"] = figures.Median();
     }
-    state.counters["splash_ms"] = splash / runs;
-    state.counters["window_ms"] = window / runs;
-    state.counters["mainView_ms"] = mainView / runs;
-    state.counters["bareWindow_ms"] = bareWindowStart;
-    state.counters["splashTimesBareWindow"] = bareWindowStart > 0 ? splash / runs / bareWindowStart : 0;
-    state.counters["bareLoad_ms"] = bareLoad;
-    state.counters["coldBareLoad_ms"] = coldBareLoad;
-    state.counters["timesBareLoad"] = mainView / runs / bareLoad;
-    state.counters["timesColdBareLoad"] = coldBareLoad > 0 ? mainView / runs / coldBareLoad : 0;
+    splash.Record(state, "splash");
+    window.Record(state, "window");
+    mainView.Record(state, "mainView");
+    bareWindow.Record(state, "bareWindow");
+    state.counters["splashTimesBareWindow"] = splashTimesBareWindow.Median();
+    bareLoad.Record(state, "bareLoad");
+    coldBareLoad.Record(state, "coldBareLoad");
+    state.counters["timesBareLoad"] = mainView.Median() / bareLoad.Median();
+    timesBareLoad.Record(state, "timesBareLoadPaired", "");
+    state.counters["timesColdBareLoad"] =
+        coldBareLoad.Median() > 0 ? mainView.Median() / coldBareLoad.Median() : 0;
     bench::RecordMachineLoad(state);
 }
-BENCHMARK(BM_ProgramStartInXWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ProgramStartInXWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
