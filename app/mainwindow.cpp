@@ -600,6 +600,11 @@ QCoro::Task<void> MainWindow::ShowMainView()
     if (hostItem != nullptr && navigation != nullptr) {
         m_host.emplace(m_engine, *hostItem);
         navigation->SetHost(&*m_host);
+        if (!m_collector) {
+            // The garbage of the pages left is collected while the teacher reads the new one.
+            m_collector.emplace(m_engine, *m_window);
+            navigation->OnNavigation(this, [this](const NavigationEventArgs&) { m_collector->Arm(); });
+        }
         // A student opens on the page of one student below this width, in the list of all above.
         m_provider.GetRequiredService<IApplicationInfoService>().SetGetMainViewWidth(
             [view = m_mainView] { return view ? view->width() : 0.0; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "idlecollector.h"
 #include "qmlpagehost.h"
 #include "startupsequence.h"
 
@@ -134,6 +135,7 @@ private:
     // Made ahead and not yet shown: its view model read the courses before the data were there.
     bool m_mainViewMadeAhead = false;
     std::optional<QmlPageHost> m_host;
+    std::optional<IdleCollector> m_collector;
     QString m_homePageError;
     bool m_mainViewShown = false;
     std::unique_ptr<ActivationHandler> m_activation;
