@@ -46,6 +46,8 @@ QVariant StudentPerformanceTableModel::data(const QModelIndex& index, int role) 
         return cell != nullptr ? cell->DisplayName() : QString();
     case CellRole:
         return QVariant::fromValue<QObject*>(cell);
+    case ColumnWidthRole:
+        return column < m_headers.size() ? m_headers.at(column)->Width() : 0;
     default:
         return {};
     }
@@ -62,11 +64,8 @@ QVariant StudentPerformanceTableModel::headerData(int section, Qt::Orientation o
 
 QHash<int, QByteArray> StudentPerformanceTableModel::roleNames() const
 {
-    return {{Qt::DisplayRole, "display"},
-            {RowRole, "row"},
-            {KindRole, "kind"},
-            {TextRole, "text"},
-            {CellRole, "cell"}};
+    return {{Qt::DisplayRole, "display"}, {RowRole, "row"},   {KindRole, "kind"},
+            {TextRole, "text"},           {CellRole, "cell"}, {ColumnWidthRole, "columnWidth"}};
 }
 
 void StudentPerformanceTableModel::Reset(QList<StudentPerformanceViewModel*> rows,

@@ -26,6 +26,9 @@ public:
         KindRole,
         TextRole,
         CellRole,
+        // The column's width, so that a cell is made at its size: made narrower and widened by
+        // the view, its texts were laid out twice.
+        ColumnWidthRole,
     };
 
     // The attendance counts come first.

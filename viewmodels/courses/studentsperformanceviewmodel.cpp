@@ -654,6 +654,12 @@ StudentsPerformanceViewModel::GetPreviousGradeInBatch(StudentInCourseAppointment
     return BatchGrading::Previous(m_batch, grade);
 }
 
+int StudentsPerformanceViewModel::columnWidth(int column) const
+{
+    const QList<StudentPerformanceHeaderViewModel*>& headers = m_table->Headers();
+    return column >= 0 && column < headers.size() ? headers.at(column)->Width() : 0;
+}
+
 QVariantList StudentsPerformanceViewModel::HeaderItemObjects() const
 {
     return ObjectList(m_table->Headers());

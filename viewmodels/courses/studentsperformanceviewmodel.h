@@ -70,6 +70,9 @@ public:
     bool HasStudents() const { return !m_loaded || !m_table->Rows().isEmpty(); }
     bool IsLoaded() const { return m_loaded; }
     int RowCount() const { return m_table->rowCount(); }
+    // The width of the column's header, 0 past the last: read for each column at every layout of
+    // the grid, where reading headerItems made a list of every header each time.
+    Q_INVOKABLE int columnWidth(int column) const;
 
     // Reads the whole table on a worker; without force only while nothing is loaded.
     QCoro::Task<void> LoadStudents(bool force);

@@ -154,6 +154,29 @@ TEST_F(StudentsPerformanceTest, ListsTheStudentsInOrderUnderSixAttendanceHeaders
     }
 }
 
+// The grid makes each cell at its column's width and lays the columns out by the headers' widths:
+// both are the header's, and a column past the last has none.
+TEST_F(StudentsPerformanceTest, EachColumnAndItsCellsAreAsWideAsTheColumnsHeader)
+{
+    const auto grid = Grid(course);
+    const StudentPerformanceTableModel& table = *grid->SortedStudents();
+    ASSERT_GT(table.rowCount(), 0);
+    const int columns = static_cast<int>(grid->HeaderItems().size());
+    ASSERT_EQ(table.columnCount(), columns);
+    for (int column = 0; column < columns; ++column) {
+        const int width = grid->HeaderItems().at(column)->Width();
+        EXPECT_EQ(grid->columnWidth(column), width) << column;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            EXPECT_EQ(
+                table.data(table.index(row, column), StudentPerformanceTableModel::ColumnWidthRole).toInt(),
+                width)
+                << row << ", " << column;
+        }
+    }
+    EXPECT_EQ(grid->columnWidth(-1), 0);
+    EXPECT_EQ(grid->columnWidth(columns), 0);
+}
+
 TEST_F(StudentsPerformanceTest, GradedItemsShowWithShowAllGradesOnlyOnceSomeoneHasARecord)
 {
     const GradingCriteria missed = AddItem(course, u"Tests"_s, u"Missed"_s);

@@ -14,11 +14,15 @@ Rectangle {
     required property int kind
     required property string text
     required property QtObject cell
+    // Made at its column's width, which the grid then gives it: made narrower, its text was laid
+    // out a second time when the grid widened it.
+    required property int columnWidth
     readonly property StudentPerformanceCellViewModel cellModel: root.cell as StudentPerformanceCellViewModel
     readonly property bool isGrade: root.kind === 2 && root.cellModel !== null
     readonly property real buttonWidth: Math.min(60, root.width - 2 * Theme.tinySpacing)
     readonly property real buttonHeight: 40
 
+    implicitWidth: root.columnWidth
     implicitHeight: 52
     color: Theme.dataGridGridLines
 

@@ -38,14 +38,6 @@ Item {
         font.weight: Font.DemiBold
     }
 
-    // The column's width from its header; a column the model no longer has gets none.
-    function columnWidth(column) {
-        const headers = view.viewModel !== null ? view.viewModel.headerItems : []
-        if (column < 0 || column >= headers.length)
-            return 0
-        return (headers[column] as StudentPerformanceHeaderViewModel).width
-    }
-
     Rectangle {
         objectName: "StudentColumnHeader"
         width: view.studentColumnWidth
@@ -111,6 +103,9 @@ Item {
         rowHeightProvider: () => view.rowHeight
         // qmllint disable unqualified
         delegate: StudentPerformanceStudentCell {
+            // Made at the column's width: made narrower, its names were laid out again when the
+            // table widened it.
+            implicitWidth: view.studentColumnWidth
             menu: entries
         }
         // qmllint enable unqualified
@@ -132,7 +127,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: view.viewModel !== null ? view.viewModel.sortedStudents : null
-        columnWidthProvider: column => view.columnWidth(column)
+        columnWidthProvider: column => view.viewModel !== null ? view.viewModel.columnWidth(column) : 0
         rowHeightProvider: () => view.rowHeight
         delegate: StudentPerformanceCell {}
         ScrollBar.horizontal: ScrollBar {}
