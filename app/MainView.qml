@@ -110,8 +110,14 @@ Item {
         enabled: !mainView.dialogsOpen
         color: Theme.shellBg
         // The floating pane takes the keys as it opens, and Escape closes it as it does a menu.
+        // Opened by keys, it starts on its first entry with the focus ring, as a menu does: the
+        // pane itself held them and showed no ring, so a keyboard user saw the keys nowhere.
         onVisibleChanged: {
-            if (pane.visible && !mainView.pinned)
+            if (!pane.visible || mainView.pinned)
+                return
+            if (KeyboardUse.lastPressByKeys())
+                pane.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            else
                 pane.forceActiveFocus()
         }
         Keys.onEscapePressed: event => {

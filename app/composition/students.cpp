@@ -206,7 +206,8 @@ void ComposeStudents(Feature& feature)
                       auto* page =
                           new StudentsMasterDetailPage(s.GetRequiredService<StudentsMasterDetailViewModel>(),
                                                        s.GetRequiredService<Messenger>());
-                      page->SetLegacyList(&s.GetRequiredService<MainViewModel>());
+                      MainViewModel& main = s.GetRequiredService<MainViewModel>();
+                      page->SetLegacyList(&main, [&main] { main.loadStudents(); });
                       return page;
                   }});
 

@@ -1248,6 +1248,30 @@ TEST_F(ProgramWindow, TabReachesThePanesPageButtonsAndReturnOpensOne)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The floating pane opened by keys starts on its first entry with the focus ring, as a menu opened
+// by keys does; the pane itself held the keys and nothing showed them. Opened by a click, it leaves
+// the ring off.
+TEST_F(ProgramWindow, TheFloatingPaneOpenedByKeysShowsTheRingOnTheEntryWithTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithThePaneOpenedByKeys());
+    QQuickItem* pane = Named(u"PaneGrid"_s);
+    ASSERT_NE(pane, nullptr);
+    QQuickItem* keys = window->Window()->activeFocusItem();
+    ASSERT_TRUE(keys != nullptr && pane->isAncestorOf(keys)) << "the keys are not in the pane";
+    EXPECT_TRUE(keys->property("visualFocus").toBool())
+        << keys->metaObject()->className() << " " << keys->objectName().toStdString() << " shows no ring";
+
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    Settle();
+    ASSERT_FALSE(Main().IsPaneOpen());
+    Click(Named(u"ShowHideOverlayButton"_s));
+    ASSERT_TRUE(Main().IsPaneOpen());
+    keys = window->Window()->activeFocusItem();
+    ASSERT_TRUE(keys != nullptr && (keys == pane || pane->isAncestorOf(keys)));
+    EXPECT_FALSE(keys->property("visualFocus").toBool());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The keys stay in the open floating pane as in a menu: Tab from its last entry goes round to its
 // first and Shift+Tab from its first round to its last. From the ends they went to the page
 // beneath the pane.

@@ -2,6 +2,7 @@
 
 #include "app/dialogservice.h"
 #include "core/dataservice.h"
+#include "localization/localizedstrings.h"
 #include "models/student.h"
 #include "platform/localfilewrapper.h"
 #include "viewmodels/common/contentdialogmodel.h"
@@ -88,6 +89,34 @@ TEST_F(StudentDialogsInTheProgram, AddStudentTakesTheFirstNameOnOpeningAndAfterE
     // Only a first name: Escape closes without asking.
     QTest::keyClick(window->Window(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Each name stands under its label at the same gap: the last name's field stood twice as far below
+// its label as the first name's, nearer to neither the label above nor the course below.
+TEST_F(StudentDialogsInTheProgram, AddStudentsNamesStandUnderTheirLabelsAtOneGap)
+{
+    AddStudentToCourseViewModel* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartAtAddStudent(dialog));
+    const auto gapBelow = [this](const QString& label, const QString& fieldName) -> qreal {
+        QQuickItem* field = Item(fieldName);
+        if (field == nullptr) {
+            return -1;
+        }
+        QQuickItem* text = FindIf(
+            [&](QQuickItem* item) {
+                return item->inherits("QQuickText") && item->property("text").toString() == label;
+            },
+            field->parentItem());
+        if (text == nullptr) {
+            return -1;
+        }
+        return field->mapToScene(QPointF(0, 0)).y() - text->mapToScene(QPointF(0, text->height())).y();
+    };
+    const qreal first = gapBelow(LocalizedStrings::Lookup(u"FirstName"_s), u"FirstNameTextBox"_s);
+    const qreal last = gapBelow(LocalizedStrings::Lookup(u"LastName"_s), u"LastNameTextBox"_s);
+    ASSERT_GE(first, 0);
+    EXPECT_DOUBLE_EQ(last, first);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

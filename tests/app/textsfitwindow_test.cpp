@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -326,6 +328,69 @@ TEST_P(TextSizesWindow, TheStudentsPickerShowsItsSearchHintWhole)
     ExpectThePickersHintWhole();
 }
 
+// The window at its smallest with the navigation pane pinned beside the page, which leaves the page
+// some 580 pixels.
+class PinnedPaneWindow : public TextsFitWindow
+{
+protected:
+    PinnedPaneWindow() { Settings().SetIsNavigationPanePinned(true); }
+
+    // The texts below the item that are cut or run over more than one line.
+    static QStringList TextsNotInOneLine(QQuickItem* item)
+    {
+        QStringList broken;
+        if (!item->isVisible()) {
+            return broken;
+        }
+        if (item->inherits("QQuickText") &&
+            (item->property("truncated").toBool() || item->property("lineCount").toInt() > 1)) {
+            broken << item->property("text").toString();
+        }
+        for (QQuickItem* child : item->childItems()) {
+            broken << TextsNotInOneLine(child);
+        }
+        return broken;
+    }
+};
+
+// The bottom tabs of the lesson page, the settings and a course: each title in one line where the
+// bar has room for all of them. Of equal widths, "Unterrichtsplanung" broke in the middle of the
+// word and "Sicherung/Synchronisierung" ran over two lines beside tabs with room to spare.
+TEST_P(PinnedPaneWindow, TheBottomTabsShowTheirTitlesInOneLine)
+{
+    StartUp(GetParam().size);
+    std::optional<std::pair<int, int>> lesson;
+    for (const Course& course : Data().GetCourses(false, false)) {
+        const QList<Appointment> taking = Data().GetAppointments(course, true);
+        if (!lesson && !taking.isEmpty()) {
+            lesson = std::pair{course.id, taking.first().id};
+        }
+    }
+    ASSERT_TRUE(lesson.has_value());
+    const struct
+    {
+        QString page;
+        QVariant parameter;
+        QString tabs;
+    } pages[] = {
+        {u"Views.LessonView"_s, u"Views.CourseDetailView___%1___%2"_s.arg(lesson->first).arg(lesson->second),
+         u"LessonTabControl"_s},
+        {u"Views.SettingsView"_s, QVariant(), u"SettingsTabControl"_s},
+        {u"Views.CourseView"_s, lesson->first, u"CourseTabs"_s},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page.toStdString());
+        test::WaitFor(Navigation().NavigateTo(page.page, page.parameter));
+        ASSERT_TRUE(WaitForPage(page.page));
+        QQuickItem* tabs = WaitForNamed(page.tabs);
+        ASSERT_NE(tabs, nullptr);
+        Settle();
+        const QStringList broken = TextsNotInOneLine(tabs);
+        EXPECT_TRUE(broken.isEmpty()) << Where() << ": " << broken.join(u", "_s).toStdString();
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TextSizesWindow,
                          ::testing::Values(FitCase{"en", {1024, 700}, 1}, FitCase{"de", {1024, 700}, 1},
                                            FitCase{"en", {1024, 700}, 3}, FitCase{"de", {1024, 700}, 3},
@@ -341,6 +406,12 @@ INSTANTIATE_TEST_SUITE_P(Windows, TextsFitWindow,
                          [](const ::testing::TestParamInfo<FitCase>& info) {
                              return std::string(info.param.language) + '_' +
                                     std::to_string(info.param.size.width());
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Smallest, PinnedPaneWindow,
+                         ::testing::Values(FitCase{"en", {800, 600}}, FitCase{"de", {800, 600}}),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                             return std::string(info.param.language);
                          });
 
 } // namespace

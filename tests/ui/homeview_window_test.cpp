@@ -42,6 +42,10 @@ protected:
 
     QQuickView* Show(QQuickView& view, const QString& source, QObject* viewModel, QSize size)
     {
+        // Opened as the program opens it: its view model reads its lists first.
+        if (auto* page = dynamic_cast<IPage*>(viewModel)) {
+            vellora::test::WaitFor(page->Init(QVariant()));
+        }
         view.engine()->addImportPath(u"qrc:/"_s);
         view.engine()->addImageProvider(StudentImageStore::ProviderId(),
                                         new StudentImageProvider(imageStore));

@@ -10,6 +10,8 @@ TabButton {
     property string glyph: Glyphs.helpIcon
 
     padding: 0
+    // The caption in one line with a little room beside it, which the bar gives where it can.
+    implicitWidth: ((control.contentItem as BottomAppBarButton)?.neededWidth ?? 0) + 2 * Theme.spacing
     // A tab whose page is not there yet shows, dimmed, where it will be.
     opacity: control.enabled ? 1.0 : 0.45
 

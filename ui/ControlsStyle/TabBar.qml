@@ -1,11 +1,21 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
+import Vellora.UI
 
 // The Basic tab bar, whose row of tabs lets its unseen highlight jump to the selected tab: at the
 // list's default speed its size followed the tabs' widths for seconds after a page showed, and the
-// window drew a frame for each step of it.
+// window drew a frame for each step of it. A long title gets the room the short ones leave.
 Basic.TabBar {
     id: control
+
+    // As wide as its tabs' titles need, not as the widths they were given.
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            widths.neededWidth + leftPadding + rightPadding)
+
+    TabWidths {
+        id: widths
+        bar: control
+    }
 
     contentItem: ListView {
         model: control.contentModel

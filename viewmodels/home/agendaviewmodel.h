@@ -72,7 +72,7 @@ public:
     // Brings the list up to date with the store; completes when a build that started after this
     // call is shown. A failure of the build passes to the caller and the list stays as it was.
     QCoro::Task<void> LoadAgenda();
-    // For the view: starts a load whose failure is dropped (the next change loads again).
+    // Starts a load whose failure is dropped (the next change loads again).
     Q_INVOKABLE void load();
 
 Q_SIGNALS:

@@ -139,6 +139,13 @@ QString MainViewModel::Title() const
 
 QCoro::Task<void> MainViewModel::Init(QVariant)
 {
+    // Every visit reads the agenda anew (an appointment stored past the program's messages shows)
+    // and builds the student list if it was never built; the view, new or kept from an earlier
+    // visit, only goes back to its start.
+    if (m_agenda) {
+        m_agenda->load();
+    }
+    m_students.Reload(false);
     Q_EMIT opened();
     co_return;
 }

@@ -300,7 +300,8 @@ Q_SIGNALS:
     void syncStatusChanged();
     void coursesChanged();
     void agendaChanged();
-    // The home page opened (not come back to from a page over it).
+    // The home page opened (not come back to from a page over it), its lists being read: a view
+    // kept from an earlier visit goes back to its start.
     void opened();
     void showHiddenCoursesChanged();
     void hasStudentsChanged();

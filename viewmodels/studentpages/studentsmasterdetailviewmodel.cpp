@@ -375,6 +375,9 @@ QCoro::Task<void> StudentsMasterDetailPage::Init(QVariant parameter)
     NavigationParameter() = parameter.typeId() == QMetaType::QString
                                 ? std::optional<QString>(parameter.toString())
                                 : std::nullopt;
+    if (m_buildLegacyList) {
+        m_buildLegacyList();
+    }
     co_await Reload();
 }
 

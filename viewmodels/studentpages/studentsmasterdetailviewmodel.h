@@ -138,8 +138,13 @@ public:
     QString Color() const override { return QStringLiteral("#3B3B3B"); }
     QString Initials() const override { return QString(); }
     QObject* LegacyList() const { return m_legacyList; }
-    // Set once by the program before the page is shown.
-    void SetLegacyList(QObject* legacyList) { m_legacyList = legacyList; }
+    // Set once by the program before the page is shown, with what builds that list as the page
+    // opens: its view reads nothing of its own.
+    void SetLegacyList(QObject* legacyList, std::function<void()> build)
+    {
+        m_legacyList = legacyList;
+        m_buildLegacyList = std::move(build);
+    }
     // The menu of a row of the list.
     Q_INVOKABLE QVariantList menuItemsOf(QObject* row) { return m_list.menuItemsOf(row); }
 
@@ -149,6 +154,7 @@ private:
     StudentsMasterDetailViewModel& m_list;
     Messenger& m_messenger;
     QObject* m_legacyList = nullptr;
+    std::function<void()> m_buildLegacyList;
 };
 
 } // namespace vellora

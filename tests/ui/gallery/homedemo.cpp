@@ -65,6 +65,8 @@ StudentImageStore& GalleryImageStore()
 
 QVariantMap HomeProperties(QObject& owner, bool empty)
 {
+    // The page's view model reads the agenda as the page opens, not the view.
+    vellora::test::WaitFor(Demo(empty).agenda->LoadAgenda());
     return LegacyStudentsProperties(owner, empty, false);
 }
 
@@ -254,7 +256,7 @@ QVariantMap StudentsPageProperties(QObject& owner)
     }();
     Q_UNUSED(remarked);
     auto* page = new StudentsMasterDetailPage(list, home.messenger, &owner);
-    page->SetLegacyList(home.main.get());
+    page->SetLegacyList(home.main.get(), [main = home.main.get()] { main->loadStudents(); });
     vellora::test::WaitFor(page->Init(QStringLiteral("%1___%2").arg(courseId).arg(studentId)));
     return {{QStringLiteral("viewModel"), QVariant::fromValue(page)}};
 }

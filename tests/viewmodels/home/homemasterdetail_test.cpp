@@ -650,5 +650,33 @@ TEST_F(MasterDetailPages, TheHomePageReadsItsListsAgainWhenTheTeacherComesBack)
     EXPECT_EQ(home.main->Students()->rowCount(), studentsBefore + 1);
 }
 
+// The home page reads its lists as it opens, its first visit and each later one, whether its view
+// is new or kept from an earlier visit: the view starts no read of its own.
+TEST_F(MasterDetailPages, TheHomePageReadsItsAgendaAndStudentsAsItOpens)
+{
+    ASSERT_EQ(home.agenda->Items()->rowCount(), 0);
+    ASSERT_EQ(home.main->Students()->rowCount(), 0);
+    vellora::test::WaitFor(home.main->Init(QVariant()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return home.agenda->Items()->rowCount() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return home.main->Students()->rowCount() > 0; }, 5000));
+
+    // Sunday, 8 March 2026: the demo school has no lesson; stored past the program's messages.
+    const int rowsBefore = home.agenda->Items()->rowCount();
+    home.data->CreateAdHocLesson(DateTime(2026, 3, 8), home.main->Courses()->At(0)->Course().id, false);
+    vellora::test::WaitFor(home.main->Init(QVariant()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home.agenda->Items()->rowCount() > rowsBefore; }, 5000));
+}
+
+// The student page on a window at least as high as wide shows the home page's student list, which
+// the page builds as it opens: its view reads nothing, and the home page may never have opened.
+TEST_F(MasterDetailPages, TheStudentPageBuildsTheHomeListItShows)
+{
+    ASSERT_EQ(home.main->Students()->rowCount(), 0);
+    StudentsMasterDetailPage page(students, home.messenger);
+    page.SetLegacyList(home.main.get(), [this] { home.main->loadStudents(); });
+    vellora::test::WaitFor(page.Init(QVariant()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return home.main->Students()->rowCount() > 0; }, 5000));
+}
+
 } // namespace
 } // namespace vellora::test

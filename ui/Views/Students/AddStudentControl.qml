@@ -44,7 +44,6 @@ ColumnLayout {
         objectName: "LastNameTextBox"
         Accessible.name: Tr.text("LastName")
         Layout.fillWidth: true
-        Layout.topMargin: Theme.spacing
         placeholderText: Tr.text("LastNameWatermark")
         text: root.viewModel.lastName
         onTextEdited: root.viewModel.lastName = text

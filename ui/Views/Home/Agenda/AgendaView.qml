@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Vellora.UI
 
 // The agenda panel of the home page: the coming 30 days under one header per day, the add menu,
-// and a hint that leads to the week schedule while there is nothing. Loads each time it is shown.
+// and a hint that leads to the week schedule while there is nothing. The home page's view model
+// reads the agenda each time the page opens.
 Page {
     id: page
 
@@ -12,12 +13,9 @@ Page {
     title: Tr.text("Agenda")
     addMenuItems: page.agenda.addMenuItems
 
-    Component.onCompleted: page.agenda.load()
-
-    // Shown again in the page's view kept from an earlier visit: reads the agenda and starts at
-    // its top, as a new panel does.
+    // Shown again in the page's view kept from an earlier visit: starts at its top, as a new panel
+    // does.
     function reopen() {
-        page.agenda.load()
         list.positionViewAtBeginning()
     }
 

@@ -14,12 +14,11 @@ Page {
     title: Tr.text("Students")
     addCommand: page.viewModel.addStudentCommand
 
-    Component.onCompleted: page.viewModel.loadStudents()
-    // The page opened in its view kept from an earlier visit: read as by a new one, from the top.
+    // The page opened in its view kept from an earlier visit: from the top, as a new one (the view
+    // model reads the list as it opens).
     Connections {
         target: page.viewModel
         function onOpened() {
-            page.viewModel.loadStudents()
             students.positionViewAtBeginning()
         }
     }
