@@ -8,7 +8,6 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
-#include "localization/icultureservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/coursecolor.h"
@@ -101,8 +100,7 @@ protected:
         // while accessibility is active.
         QAccessible::setActive(true);
         m_language = QString::fromLatin1(GetParam());
-        provider.GetRequiredService<ICultureService>().SetLanguage(m_language);
-        Settings().SetLanguage(m_language);
+        UseLanguage(m_language);
         Settings().SetIsNavigationPanePinned(false);
         // The texts of the other language that this one does not share.
         const QSet<QString> own = TableTexts(m_language);

@@ -7,7 +7,6 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "core/storeerrors.h"
-#include "localization/icultureservice.h"
 #include "viewmodels/courses/coursedetailviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
@@ -595,9 +594,7 @@ class CoursePaneWindow : public CoursesWindow, public ::testing::WithParamInterf
 protected:
     CoursePaneWindow()
     {
-        const QString language = QString::fromLatin1(GetParam().language);
-        provider.GetRequiredService<ICultureService>().SetLanguage(language);
-        Settings().SetLanguage(language);
+        UseLanguage(QString::fromLatin1(GetParam().language));
         Settings().SetIsNavigationPanePinned(GetParam().pinned);
     }
 };

@@ -10,6 +10,7 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
+#include "localization/icultureservice.h"
 #include "localization/localizedstrings.h"
 #include "qmlwarnings.h"
 #include "ui/QmlTypes/studentimageprovider.h"
@@ -123,6 +124,12 @@ protected:
     }
 
     IVelloraSettingsService& Settings() { return provider.GetRequiredService<IVelloraSettingsService>(); }
+    // The language ("en", "de") as the teacher's choice leaves it: the texts and the stored setting.
+    void UseLanguage(const QString& language)
+    {
+        provider.GetRequiredService<ICultureService>().SetLanguage(language);
+        Settings().SetLanguage(language);
+    }
     MainViewModel& Main() { return provider.GetRequiredService<MainViewModel>(); }
 
     void Load()

@@ -2,7 +2,6 @@
 
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
-#include "localization/icultureservice.h"
 #include "localization/resources.h"
 
 #include <QQuickItem>
@@ -40,9 +39,7 @@ class TextsFitWindow : public ProgramWindow, public ::testing::WithParamInterfac
 protected:
     TextsFitWindow()
     {
-        const QString language = QString::fromLatin1(GetParam().language);
-        provider.GetRequiredService<ICultureService>().SetLanguage(language);
-        Settings().SetLanguage(language);
+        UseLanguage(QString::fromLatin1(GetParam().language));
         Settings().SetIsNavigationPanePinned(false);
         Settings().SetUiScaling(GetParam().scaling);
     }
