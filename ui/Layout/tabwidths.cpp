@@ -57,7 +57,7 @@ void TabWidths::SetBar(QQuickItem* bar)
         connect(m_bar, SIGNAL(availableWidthChanged()), this, SLOT(Lay()));
     }
     WatchTabs();
-    emit barChanged();
+    Q_EMIT barChanged();
 }
 
 QList<QQuickItem*> TabWidths::Tabs() const
@@ -105,7 +105,7 @@ void TabWidths::Lay()
                          spacing * static_cast<qreal>(std::max<qsizetype>(0, needs.size() - 1));
     if (!qFuzzyCompare(needed + 1, m_neededWidth + 1)) {
         m_neededWidth = needed;
-        emit neededWidthChanged();
+        Q_EMIT neededWidthChanged();
     }
     const QList<qreal> widths = Share(needs, m_bar->property("availableWidth").toReal(), spacing);
     m_laying = true;
