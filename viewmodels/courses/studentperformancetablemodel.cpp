@@ -42,8 +42,9 @@ QVariant StudentPerformanceTableModel::data(const QModelIndex& index, int role) 
         if (column < AttendanceColumns) {
             return row->AttendanceText(column);
         }
-        // A row with fewer cells than columns shows nothing there.
-        return cell != nullptr ? cell->DisplayName() : QString();
+        // A row with fewer cells than columns shows nothing there, nor does a remark status not
+        // counted: the cell shows the text as it is.
+        return cell != nullptr && cell->IsVisible() ? cell->DisplayName() : QString();
     case CellRole:
         return QVariant::fromValue<QObject*>(cell);
     case ColumnWidthRole:

@@ -237,6 +237,14 @@ TEST_F(StudentsPerformanceTest, HeadersAndCellsShareOneRuleForRemarkStatuses)
     EXPECT_EQ(none->DisplayName(), u"0"_s);
     EXPECT_FALSE(none->IsVisible());
     EXPECT_EQ(none->Width(), 50);
+    // The grid's cell shows the text as the table gives it: nothing for a status not counted.
+    const StudentPerformanceTableModel& table = *grid->SortedStudents();
+    const auto shown = [&](const Student& student) {
+        const int row = static_cast<int>(table.Rows().indexOf(RowOf(*grid, student)));
+        return table.data(table.index(row, 6), StudentPerformanceTableModel::TextRole).toString();
+    };
+    EXPECT_EQ(shown(students.at(0)), u"1"_s);
+    EXPECT_EQ(shown(students.at(1)), QString());
 }
 
 TEST_F(StudentsPerformanceTest, CountsAttendancesAndSumsTheMinutesLate)
