@@ -1,0 +1,128 @@
+#include "programwindow.h"
+
+#include "contracts/inavigationservice.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+QRectF Place(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+struct ScreenCase
+{
+    const char* name;
+    std::optional<double> width;
+    std::optional<double> height;
+    bool maximized = false;
+};
+
+// The real program on a screen smaller than its default window (an offscreen screen of 800x600;
+// the other window tests run on a larger one), opened as the program opens it: no size given by
+// the test.
+class SmallScreenWindow : public ProgramWindow, public ::testing::WithParamInterface<ScreenCase>
+{};
+
+// A window opened larger than the screen had its lower edge, and the home page's tabs with it, out
+// of reach: a desktop's window manager does not shrink it. It opens maximised instead (the window
+// tests on the larger screen show that one that fits opens at its size).
+TEST_P(SmallScreenWindow, OpensWithinTheScreenWithTheHomeTabsInReach)
+{
+    Settings().SetWindowWidth(GetParam().width);
+    Settings().SetWindowHeight(GetParam().height);
+    Settings().SetWindowIsMaximized(GetParam().maximized);
+    Load();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    test::WaitFor(window->StartUp());
+    ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+    Settle();
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(800, 600));
+    EXPECT_TRUE(window->Window()->windowStates() & Qt::WindowMaximized);
+    const QRect frame = window->Window()->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "the window lies at " << frame.x() << ',' << frame.y() << ' '
+                                        << frame.width() << 'x' << frame.height();
+    QQuickItem* tabs = WaitForNamed(u"HomeTabs"_s);
+    ASSERT_NE(tabs, nullptr);
+    const QPoint bottomRight = tabs->mapToGlobal(QPointF(tabs->width(), tabs->height())).toPoint();
+    EXPECT_TRUE(screen.contains(bottomRight))
+        << "the home tabs end at " << bottomRight.x() << ',' << bottomRight.y();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmallScreenWindow,
+                         ::testing::Values(ScreenCase{"FirstStart", std::nullopt, std::nullopt},
+                                           ScreenCase{"SizeFromALargerMonitor", 1600, 1000},
+                                           ScreenCase{"TallerThanTheScreen", 800, 900},
+                                           ScreenCase{"ClosedMaximised", 1600, 1000, true},
+                                           ScreenCase{"AsLargeAsTheScreen", 800, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program on the small screen as a teacher keeps it there: opened maximised, the navigation
+// pane pinned beside the pages.
+class SmallScreenProgram : public ProgramWindow
+{
+protected:
+    SmallScreenProgram() { Settings().SetIsNavigationPanePinned(true); }
+
+    void StartAndOpen(const QString& key)
+    {
+        Load();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+        test::WaitFor(window->StartUp());
+        ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+        // Maximised on the screen, a frame's width less than 800x600.
+        ASSERT_TRUE(window->Window()->windowStates() & Qt::WindowMaximized);
+        test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(key));
+        ASSERT_TRUE(WaitForPage(key));
+        Settle();
+    }
+
+    // The items of the names that do not lie wholly inside `area`, each with where it lies.
+    QStringList Outside(const QStringList& names, const QRectF& area, QQuickItem* root = nullptr)
+    {
+        const QRectF inside = area.adjusted(-0.5, -0.5, 0.5, 0.5);
+        QStringList outside;
+        for (const QString& name : names) {
+            QQuickItem* item = Named(name, root);
+            if (item == nullptr) {
+                outside << name + u" not shown"_s;
+                continue;
+            }
+            const QRectF place = Place(item);
+            if (!inside.contains(place)) {
+                outside << u"%1 at %2..%3 outside %4..%5"_s.arg(name)
+                               .arg(place.left())
+                               .arg(place.right())
+                               .arg(inside.left())
+                               .arg(inside.right());
+            }
+        }
+        return outside;
+    }
+};
+
+// The pages of the small screen in English and German.
+class SmallScreenPages : public SmallScreenProgram, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    SmallScreenPages() { UseLanguage(QString::fromLatin1(GetParam())); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenPages, ::testing::Values("en", "de"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
+} // namespace vellora
