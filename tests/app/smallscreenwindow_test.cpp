@@ -121,6 +121,25 @@ protected:
     SmallScreenPages() { UseLanguage(QString::fromLatin1(GetParam())); }
 };
 
+// The student pane laid its parts out wider than its column: the tabs ended past the window's edge,
+// and a long course's chip past the pane's.
+TEST_P(SmallScreenPages, TheStudentPaneKeepsItsPartsInItsColumn)
+{
+    StartAndOpen(u"Views.NewStudentsPage"_s);
+    ASSERT_NE(WaitForNamed(u"StudentDetailTabs"_s), nullptr);
+    Settle();
+    QQuickItem* pane = Named(u"MasterDetailPane"_s);
+    ASSERT_NE(pane, nullptr);
+    const QRectF column = Place(pane);
+    const QStringList outside =
+        Outside({u"StudentDetailName"_s, u"StudentDetailEditName"_s, u"StudentDetailCourses"_s,
+                 u"StudentDetailCourse"_s, u"StudentDetailTabs"_s, u"StudentDetailInformationTab"_s,
+                 u"StudentDetailScroller"_s, u"StudentDetailEditCourseRemarks"_s},
+                column, pane);
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenPages, ::testing::Values("en", "de"),
                          [](const auto& info) { return std::string(info.param); });
 
