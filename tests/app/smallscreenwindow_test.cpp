@@ -140,6 +140,35 @@ TEST_P(SmallScreenPages, TheStudentPaneKeepsItsPartsInItsColumn)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The schedule's header: its controls lie whole inside the page, side by side; the previous week's
+// button stood half outside the page, and the add button under the date.
+TEST_P(SmallScreenPages, TheScheduleHeaderShowsEveryControlWhole)
+{
+    StartAndOpen(u"Views.ScheduleView"_s);
+    QQuickItem* previous = WaitForNamed(u"PreviousPageButton"_s);
+    ASSERT_NE(previous, nullptr);
+    Settle();
+    QQuickItem* page = previous;
+    while (page->parentItem() != nullptr &&
+           !QString::fromLatin1(page->metaObject()->className()).startsWith(u"SchedulePage"_s)) {
+        page = page->parentItem();
+    }
+    const QStringList names{u"AddButton"_s,         u"PreviousPageButton"_s, u"ScheduleDatePicker"_s,
+                            u"NextPageButton"_s,    u"CalendarModes"_s,      u"TodayButton"_s,
+                            u"ScheduleMenuButton"_s};
+    const QStringList outside = Outside(names, Place(page), page);
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u'\n').toStdString();
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        QQuickItem* left = Named(names[i - 1], page);
+        QQuickItem* right = Named(names[i], page);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        EXPECT_LE(Place(left).right(), Place(right).left() + 0.5)
+            << names[i - 1].toStdString() << " runs under " << names[i].toStdString();
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenPages, ::testing::Values("en", "de"),
                          [](const auto& info) { return std::string(info.param); });
 
