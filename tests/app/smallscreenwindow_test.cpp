@@ -169,6 +169,29 @@ TEST_P(SmallScreenPages, TheScheduleHeaderShowsEveryControlWhole)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The course pane's tabs show their titles whole: in German they were cut ("Notenka…",
+// "Notensc…"), where nothing else names what the tab holds.
+TEST_P(SmallScreenPages, TheCourseTabsShowTheirTitlesWhole)
+{
+    StartAndOpen(u"Views.NewCoursesPage"_s);
+    QQuickItem* tabs = WaitForNamed(u"CourseDetailTabs"_s);
+    ASSERT_NE(tabs, nullptr);
+    Settle();
+    QStringList cut;
+    FindIf(
+        [&](QQuickItem* item) {
+            if (item->inherits("QQuickTabButton") && item->width() + 0.5 < item->implicitWidth()) {
+                cut << item->property("text").toString();
+            }
+            return false;
+        },
+        tabs);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u", "_s).toStdString();
+    const QStringList outside = Outside({u"CourseDetailTabs"_s}, Place(Named(u"MasterDetailPane"_s)));
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenPages, ::testing::Values("en", "de"),
                          [](const auto& info) { return std::string(info.param); });
 
