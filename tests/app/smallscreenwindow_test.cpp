@@ -195,5 +195,41 @@ TEST_P(SmallScreenPages, TheCourseTabsShowTheirTitlesWhole)
 INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenPages, ::testing::Values("en", "de"),
                          [](const auto& info) { return std::string(info.param); });
 
+// The add-student dialog keeps its width when a long course title is chosen in it: it grew with
+// the title.
+TEST_F(SmallScreenProgram, TheAddStudentDialogKeepsItsWidthForALongCourse)
+{
+    StartAndOpen(u"Views.NewStudentsPage"_s);
+    Click(WaitForNamed(u"MasterDetailAdd"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* box = WaitForNamed(u"courseBox"_s);
+    ASSERT_NE(box, nullptr);
+    QQuickItem* dialog = box;
+    while (dialog != nullptr &&
+           !QString::fromLatin1(dialog->metaObject()->className()).startsWith(u"ContentDialog"_s)) {
+        dialog = dialog->parentItem();
+    }
+    ASSERT_NE(dialog, nullptr);
+    const qreal width = dialog->width();
+
+    QString longest;
+    for (const Course& course : Data().GetCourses(false, false)) {
+        if (course.title.value_or(QString()).size() > longest.size()) {
+            longest = *course.title;
+        }
+    }
+    ASSERT_GT(longest.size(), 30);
+    Click(box);
+    Click(WaitForText(longest, "QQuickItemDelegate"));
+    ASSERT_EQ(box->property("currentText").toString(), longest);
+    Settle();
+    EXPECT_EQ(dialog->width(), width);
+    const QRectF place = Place(box);
+    EXPECT_LE(place.right(), Place(dialog).right() + 0.5);
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitForNoDialog(5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora
