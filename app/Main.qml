@@ -27,8 +27,7 @@ ApplicationWindow {
     property bool splashShown: false
     readonly property Item mainViewHost: mainViewArea
 
-    width: 1024
-    height: 720
+    // Its size and state are handed in by the main window, fitted to the screen.
     visible: true
     title: "Vellora"
     color: Theme.pageBg

@@ -47,10 +47,12 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTimer>
 
 #include <qcoro/qcorotimer.h>
@@ -457,13 +459,16 @@ bool MainWindow::Create(QQmlComponent& component)
         {u"scaler"_s, QVariant::fromValue<QObject*>(&m_provider.GetRequiredService<UiScaler>())},
         {u"title"_s, u"Vellora"_s},
     };
+    // A new window opens on the primary screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
     const MainWindowGeometry geometry =
-        MainWindowGeometry::Restore(m_provider.GetRequiredService<IVelloraSettingsService>());
-    if (geometry.Width) {
-        properties.insert(u"width"_s, *geometry.Width);
-    }
-    if (geometry.Height) {
-        properties.insert(u"height"_s, *geometry.Height);
+        MainWindowGeometry::Restore(m_provider.GetRequiredService<IVelloraSettingsService>(),
+                                    screen != nullptr ? screen->availableGeometry().size() : QSize());
+    properties.insert(u"width"_s, geometry.Size.width());
+    properties.insert(u"height"_s, geometry.Size.height());
+    // Maximised as it is first shown, rather than shown at its size and maximised after.
+    if (geometry.Maximized) {
+        properties.insert(u"visibility"_s, QVariant::fromValue(QWindow::Maximized));
     }
     // Qt 6.4 crashes when asked to make a component that failed to load.
     QObject* made = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
@@ -480,9 +485,6 @@ bool MainWindow::Create(QQmlComponent& component)
     m_window->setIcon(ProgramIcon());
     if (dialogs) {
         dialogs->attachHost();
-    }
-    if (geometry.Maximized) {
-        m_window->showMaximized();
     }
     m_window->installEventFilter(this);
     StartupTimeline::Mark("window made");

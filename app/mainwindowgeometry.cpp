@@ -4,30 +4,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vellora {
 
 namespace {
 
-std::optional<int> AtLeast(std::optional<double> stored, int minimum)
+int AtLeast(std::optional<double> stored, int minimum, int fallback)
 {
     if (!stored || !std::isfinite(*stored)) {
-        return std::nullopt;
+        return fallback;
     }
     return std::max(minimum, static_cast<int>(std::lround(std::min(*stored, 100000.0))));
 }
 
 } // namespace
 
-MainWindowGeometry MainWindowGeometry::Restore(const IVelloraSettingsService& settings)
+MainWindowGeometry MainWindowGeometry::Restore(const IVelloraSettingsService& settings, QSize available)
 {
     MainWindowGeometry geometry;
-    if (settings.WindowIsMaximized()) {
-        geometry.Maximized = true;
+    // A maximised window's stored size is the screen's: it returns to the default size.
+    geometry.Maximized = settings.WindowIsMaximized();
+    geometry.Size = geometry.Maximized
+                        ? QSize(DefaultWidth, DefaultHeight)
+                        : QSize(AtLeast(settings.WindowWidth(), MinimumWidth, DefaultWidth),
+                                AtLeast(settings.WindowHeight(), MinimumHeight, DefaultHeight));
+    if (available.isEmpty()) {
         return geometry;
     }
-    geometry.Width = AtLeast(settings.WindowWidth(), MinimumWidth);
-    geometry.Height = AtLeast(settings.WindowHeight(), MinimumHeight);
+    // As large as the area is too large: the window's frame lies around its size.
+    if (geometry.Size.width() >= available.width() || geometry.Size.height() >= available.height()) {
+        geometry.Maximized = true;
+    }
+    geometry.Size = geometry.Size.boundedTo(available);
     return geometry;
 }
 

@@ -65,8 +65,10 @@ SchoolYearProgram::SchoolYearProgram(const std::function<void(IVelloraSettingsSe
     if (!m_window->Load(QUrl(u"qrc:/Vellora/App/Main.qml"_s))) {
         return;
     }
+    // Normal before the size: on a screen smaller than its default size (offscreen's own) the
+    // window opens maximised, and keeps the screen's size while it is.
+    m_window->Window()->showNormal();
     m_window->Window()->resize(size);
-    m_window->Window()->show();
     QCoro::waitFor(m_window->StartUp());
     Settle();
 }

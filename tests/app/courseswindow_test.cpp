@@ -622,10 +622,6 @@ TEST_P(CoursePaneWindow, KeepsTheTermAndGradeSettingsInsideThePane)
         EXPECT_TRUE(inside.contains(place))
             << name.toStdString() << " lies at " << place.left() << ".." << place.right()
             << " outside the pane's " << inside.left() << ".." << inside.right();
-        // The tabs' titles end in an ellipsis on the narrowest pane; they are not the row's.
-        if (name == u"CourseDetailTabs"_s) {
-            continue;
-        }
         QStringList cut;
         FindIf(
             [&](QQuickItem* text) {

@@ -39,11 +39,16 @@ Item {
             implicitWidth: title.implicitWidth + headerSlot.implicitWidth + 16
             implicitHeight: Math.max(title.implicitHeight, headerSlot.implicitHeight) + 16
 
+            // Ends in an ellipsis before the header's controls on a narrow card: it ran under them.
             Text {
                 id: title
                 anchors.left: parent.left
                 anchors.leftMargin: Theme.mediumSpacing
+                anchors.right: headerSlot.left
+                anchors.rightMargin: headerSlot.width > 0 ? Theme.spacing : 0
                 anchors.verticalCenter: parent.verticalCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 text: root.header
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize

@@ -14,8 +14,12 @@ Item {
 
     required property MasterDetailViewModel list
     // The list grows with the page, so that names in multiple selection (a check box more in each
-    // row) can still be told apart on a wide window.
-    property real paneWidth: Math.round(Math.min(480, Math.max(275, control.width * 0.24)))
+    // row) can still be told apart on a wide window. On a narrow page it gives up width to a pane
+    // that needs it (its implicit width): the course pane's tabs cut their titles beside a pinned
+    // navigation pane on a window of 800 pixels.
+    readonly property real detailNeed: detailPane.item !== null ? (detailPane.item as Item).implicitWidth : 0
+    property real paneWidth: Math.round(Math.min(480, Math.max(Math.min(275, control.width - 10 - control.detailNeed),
+                                                                control.width * 0.24)))
     property Component itemDelegate: null
     property Component detailComponent: null
     property Component sortingComponent: null
@@ -315,6 +319,7 @@ Item {
         }
 
         Loader {
+            id: detailPane
             objectName: "MasterDetailPane"
             anchors.fill: parent
             active: control.paneDue && !control.paneReleased && control.list.detail !== null

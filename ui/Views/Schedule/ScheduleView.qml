@@ -17,9 +17,18 @@ Page {
     // One row in reading order: the slot lays its own items out from the right, and Tab would
     // go through them from right to left.
     topRightContent: RowLayout {
+        id: header
         spacing: 0
+        // What the header leaves the row: the title gives way first (the navigation bar names the
+        // page), then the mode box ends its entry in an ellipsis. The row stands at the header's
+        // right edge, and past its width it ran under the add button and out of the page: the
+        // previous page's button was half hidden on a narrow window.
+        readonly property real room: page.width - Theme.roundButtonSize - Theme.spacing
+        readonly property real othersWidth: previous.implicitWidth + datePicker.implicitWidth + next.implicitWidth
+                                            + today.implicitWidth + moreButton.implicitWidth
 
         ToolButton {
+            id: previous
             objectName: "PreviousPageButton"
             text: "‹"
             Accessible.name: Tr.text("PreviousPage")
@@ -34,6 +43,7 @@ Page {
             onPicked: date => page.schedule.currentDate = date
         }
         ToolButton {
+            id: next
             objectName: "NextPageButton"
             text: "›"
             Accessible.name: Tr.text("NextPage")
@@ -43,6 +53,7 @@ Page {
             id: modes
             objectName: "CalendarModes"
             implicitContentWidthPolicy: ComboBox.WidestText
+            Layout.preferredWidth: Math.max(0, Math.min(modes.implicitWidth, Math.floor(header.room - header.othersWidth)))
             model: page.schedule.calendarModes
             textRole: "displayTitle"
             currentIndex: page.schedule.selectedCalendarModeIndex
@@ -52,6 +63,7 @@ Page {
             onActivated: index => page.schedule.selectedCalendarModeIndex = index
         }
         ToolButton {
+            id: today
             objectName: "TodayButton"
             text: Tr.text("Today")
             onClicked: page.schedule.showTodayCommand.execute(undefined)

@@ -57,6 +57,9 @@ ColumnLayout {
         id: courseBox
         objectName: "courseBox"
         Layout.fillWidth: true
+        // As wide as the dialog, whatever it shows: measured by the chosen course, the box widened
+        // the dialog once a long title was chosen; the title ends in an ellipsis instead.
+        Layout.preferredWidth: 0
         visible: root.viewModel.showCourseSelection
         model: root.viewModel.courses
         textRole: "title"

@@ -17,6 +17,8 @@ Item {
     // The grid is given its term a step after the pane is made: its headers and first row made
     // with the pane's controls, all in one step, held the window some 20 ms.
     property bool gridDue: false
+    // What the pane needs beside the list: its tabs' titles whole.
+    implicitWidth: tabs.implicitWidth
 
     Timer {
         interval: 0

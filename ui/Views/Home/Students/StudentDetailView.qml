@@ -64,8 +64,13 @@ Item {
             Text {
                 objectName: "StudentDetailName"
                 // As wide as the name, shrunk (and elided) only where the row is short: a width
-                // that fills up to the name kept the width of the student shown before.
-                Layout.preferredWidth: implicitWidth
+                // that fills up to the name kept the width of the student shown before. A layout
+                // holds an item that does not fill at its preferred width: the name did not shrink,
+                // and the row laid the whole pane out wider than its column. Whole pixels: the
+                // layout rounds the width down, and a name a fraction too narrow ends in "…".
+                Layout.fillWidth: true
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.maximumWidth: Math.ceil(implicitWidth)
                 Layout.minimumWidth: 0
                 text: pane.student.displayName
                 elide: Text.ElideRight
@@ -109,6 +114,9 @@ Item {
                                             implicitContentWidth + leftPadding + rightPadding)
                     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                                              implicitContentHeight + topPadding + bottomPadding)
+                    // A course title longer than the pane is wide ends in an ellipsis inside it (the
+                    // chip's parent is the row of chips).
+                    width: Math.min(implicitWidth, chip.parent.width)
                     padding: 6
                     horizontalPadding: 12
                     spacing: 6
@@ -138,6 +146,7 @@ Item {
                         text: chip.text
                         font: chip.font
                         color: Converters.readableTextColor(chip.modelData.color)
+                        elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
