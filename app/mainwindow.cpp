@@ -62,6 +62,8 @@ namespace vellora {
 namespace {
 
 const QUrl MainViewSource(u"qrc:/Vellora/App/MainView.qml"_s);
+// The in-window dialog, which the dialog layer makes from its file (see DialogLayer.qml).
+const QUrl DialogSource(u"qrc:/Vellora/UI/Controls/Dialogs/ContentDialog.qml"_s);
 
 QCoro::Task<void> AttendancesIn(QPointer<DataService> data)
 {
@@ -659,6 +661,11 @@ QCoro::Task<void> MainWindow::AfterStart()
         if (!self || m_finishing) {
             co_return;
         }
+    }
+    // The dialog compiles on the loader thread now that the first screen is on the screen, before
+    // the prompts and notices below may ask for it; one asked for meanwhile waits for it.
+    if (!m_dialogComponent) {
+        m_dialogComponent = new QQmlComponent(&m_engine, DialogSource, QQmlComponent::Asynchronous, this);
     }
     IVelloraSettingsService& settings = m_provider.GetRequiredService<IVelloraSettingsService>();
     if (m_locked) {
