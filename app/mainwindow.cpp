@@ -416,13 +416,16 @@ void MainWindow::BeginLoad(const QUrl& source, std::function<void()> beforeWindo
     // begun, beside the window, which they need not wait for, and they are ready when the data are.
     // Asked for here, their loading waited for the loader thread, busy with the window's imports,
     // and held the GUI thread, where the database's check, backup and open go on from step to step.
-    // The window's making asks for them at the latest.
+    // The window's component asks for them at the latest, once it is loaded.
     if (auto data = m_provider.GetService<DataService>()) {
         connect(data.get(), &DataService::LoadBegun, this, &MainWindow::PrepareMainView,
                 Qt::SingleShotConnection);
     }
     auto finish = [this, component, beforeWindow = std::move(beforeWindow)] {
         StartupTimeline::Mark("window component loaded");
+        // The loader thread is free now: the main view and the home page compile there while the
+        // graphics driver, which the window waits for below, still loads.
+        PrepareMainView();
         if (beforeWindow) {
             beforeWindow();
         }
