@@ -64,6 +64,8 @@ namespace vellora {
 namespace {
 
 const QUrl MainViewSource(u"qrc:/Vellora/App/MainView.qml"_s);
+// The in-window dialog, which the dialog layer makes from its file (see DialogLayer.qml).
+const QUrl DialogSource(u"qrc:/Vellora/UI/Controls/Dialogs/ContentDialog.qml"_s);
 
 QCoro::Task<void> AttendancesIn(QPointer<DataService> data)
 {
@@ -416,13 +418,16 @@ void MainWindow::BeginLoad(const QUrl& source, std::function<void()> beforeWindo
     // begun, beside the window, which they need not wait for, and they are ready when the data are.
     // Asked for here, their loading waited for the loader thread, busy with the window's imports,
     // and held the GUI thread, where the database's check, backup and open go on from step to step.
-    // The window's making asks for them at the latest.
+    // The window's component asks for them at the latest, once it is loaded.
     if (auto data = m_provider.GetService<DataService>()) {
         connect(data.get(), &DataService::LoadBegun, this, &MainWindow::PrepareMainView,
                 Qt::SingleShotConnection);
     }
     auto finish = [this, component, beforeWindow = std::move(beforeWindow)] {
         StartupTimeline::Mark("window component loaded");
+        // The loader thread is free now: the main view and the home page compile there while the
+        // graphics driver, which the window waits for below, still loads.
+        PrepareMainView();
         if (beforeWindow) {
             beforeWindow();
         }
@@ -661,6 +666,11 @@ QCoro::Task<void> MainWindow::AfterStart()
         if (!self || m_finishing) {
             co_return;
         }
+    }
+    // The dialog compiles on the loader thread now that the first screen is on the screen, before
+    // the prompts and notices below may ask for it; one asked for meanwhile waits for it.
+    if (!m_dialogComponent) {
+        m_dialogComponent = new QQmlComponent(&m_engine, DialogSource, QQmlComponent::Asynchronous, this);
     }
     IVelloraSettingsService& settings = m_provider.GetRequiredService<IVelloraSettingsService>();
     if (m_locked) {

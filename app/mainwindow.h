@@ -128,6 +128,8 @@ private:
     bool m_loadDone = false;
     QPointer<QQmlComponent> m_mainViewComponent;
     QPointer<QQmlComponent> m_homePageComponent;
+    // Kept compiled for the dialogs the window shows.
+    QPointer<QQmlComponent> m_dialogComponent;
     QPointer<QQuickItem> m_mainView;
     // The main view may be made ahead: the settings it reads are migrated and the window shows.
     bool m_settingsMigrated = false;

@@ -41,6 +41,7 @@ FocusScope {
             item["focusReason"] = Qt.TabFocusReason
     }
     property bool keysOnLoad: false
+    Component.onCompleted: control.takeFirstKeys()
 
     // The dialog below the top one takes the keys again once it is on top.
     onEnabledChanged: {

@@ -73,14 +73,17 @@ Item {
             id: repeater
             model: dialogLayer.dialogs
 
-            ContentDialog {
+            // The dialog is named by its file: named by its type, it and every control its contents
+            // may show (the date and time pickers, the drop-down and text boxes) compiled with the
+            // window, before the start's first screen, which shows no dialog. The window compiles
+            // the file once that screen is on the screen.
+            Loader {
                 required property ContentDialogModel modelData
-                dialog: modelData
                 anchors.centerIn: parent
                 width: Math.min(dialogLayer.width - 40, implicitWidth)
                 height: Math.min(dialogLayer.height - 40, implicitHeight)
-                visible: true
-                Component.onCompleted: takeFirstKeys()
+                focus: modelData.enabled
+                Component.onCompleted: setSource("ContentDialog.qml", { "dialog": modelData })
             }
         }
 
