@@ -978,5 +978,64 @@ TEST_F(KeyboardWindow, TabReachesTheAgendasRowsBelowItsViewAndBack)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A lesson opened by Return on its agenda card gives the lesson page's first control the keys, with
+// the ring, as a Tab would: the keys went with the home page the lesson replaced. Each tab of the
+// page chosen by Space then keeps the keys with its ring.
+TEST_F(KeyboardWindow, ALessonOpenedByKeysAndItsTabsChosenBySpaceShowWhereTheKeysAre)
+{
+    StartMidWeek();
+    StartUp({1024, 768});
+    QQuickItem* agenda = WaitForNamed(u"AgendaList"_s);
+    ASSERT_NE(agenda, nullptr);
+    // The card of the first lesson of a course (it has the grades button).
+    QQuickItem* grades = WaitFor([&](QQuickItem* item) {
+        return agenda->isAncestorOf(item) && item->objectName() == u"GradesButton"_s;
+    });
+    ASSERT_NE(grades, nullptr) << "the agenda shows no lesson";
+    QQuickItem* card = nullptr;
+    for (QQuickItem* around = grades; around != nullptr && card == nullptr; around = around->parentItem()) {
+        card = FindIf(
+            [](QQuickItem* item) {
+                return QString::fromLatin1(item->metaObject()->className()).startsWith(u"CardTabStop"_s);
+            },
+            around);
+    }
+    ASSERT_NE(card, nullptr);
+    card->forceActiveFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForPage(u"Views.LessonView"_s));
+    QQuickItem* tabs = WaitForNamed(u"LessonTabControl"_s);
+    ASSERT_NE(tabs, nullptr);
+    Settle();
+    QQuickItem* host = Named(u"NavigationHost"_s);
+    ASSERT_NE(host, nullptr);
+    QQuickItem* page = nullptr;
+    for (QQuickItem* around = tabs; around != nullptr && around != host; around = around->parentItem()) {
+        page = around;
+    }
+    ASSERT_NE(page, nullptr);
+    const QList<QQuickItem*> controls = Controls(page);
+    ASSERT_FALSE(controls.isEmpty());
+    EXPECT_TRUE(HasTheKeys(controls.first())) << "the keys are on " << Describe(Focused()).toStdString();
+    EXPECT_TRUE(controls.first()->property("visualFocus").toBool()) << "the first control shows no ring";
+
+    for (const QString& name :
+         {u"GradingTab"_s, u"LessonPlanningTab"_s, u"PreparationsTab"_s, u"AttendanceTab"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        QQuickItem* tab = Named(name, tabs);
+        ASSERT_NE(tab, nullptr);
+        if (!tab->isEnabled()) {
+            continue;
+        }
+        ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == tab; }));
+        Key(Qt::Key_Space);
+        Settle();
+        EXPECT_TRUE(tab->property("checked").toBool()) << "Space chose no tab";
+        EXPECT_TRUE(HasTheKeys(tab)) << "the keys are on " << Describe(Focused()).toStdString();
+        EXPECT_TRUE(tab->property("visualFocus").toBool()) << "the tab shows no ring";
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora
