@@ -1037,5 +1037,45 @@ TEST_F(KeyboardWindow, ALessonOpenedByKeysAndItsTabsChosenBySpaceShowWhereTheKey
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A drop-down box with no entry chosen, opened by Space, starts on its first entry as a menu does;
+// the entry is highlighted, not chosen, and Escape leaves the box as it was. The list highlighted no
+// entry, and Return picked none. The add-student dialog opened from home has no course chosen.
+TEST_F(KeyboardWindow, ADropDownWithNoEntryChosenOpenedByKeysStartsOnItsFirstEntry)
+{
+    StartUp({1024, 768});
+    ASSERT_TRUE(Main().AddStudentCommand()->canExecute());
+    Main().AddStudentCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* dialogItem = TopDialogItem();
+    ASSERT_NE(dialogItem, nullptr);
+    QQuickItem* box = WaitForNamed(u"courseBox"_s, dialogItem);
+    ASSERT_NE(box, nullptr);
+    Settle();
+    ASSERT_EQ(box->property("currentIndex").toInt(), -1);
+    ASSERT_GT(box->property("count").toInt(), 0);
+    QObject* list = box->property("popup").value<QObject*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == box; }));
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 2000));
+    Settle();
+    EXPECT_EQ(box->property("highlightedIndex").toInt(), 0) << "the open list highlights no entry";
+    EXPECT_EQ(box->property("currentIndex").toInt(), -1) << "opening the list chose an entry";
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000));
+    EXPECT_EQ(box->property("currentIndex").toInt(), -1) << "Escape chose an entry";
+    EXPECT_TRUE(HasTheKeys(box));
+    // Opened again, Return picks the first entry.
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 2000));
+    Settle();
+    Key(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(box->property("currentIndex").toInt(), 0) << "Return picked no entry";
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(WaitForDialogs(0));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora
