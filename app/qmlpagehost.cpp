@@ -1,6 +1,7 @@
 #include "qmlpagehost.h"
 
 #include "common/error.h"
+#include "ui/Controls/keyboarduse.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -8,10 +9,22 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace vellora {
+
+namespace {
+
+// Whether the page holds the item with the keys.
+bool HasTheKeys(const QQuickItem& page)
+{
+    const QQuickWindow* window = page.window();
+    return window != nullptr && page.isAncestorOf(window->activeFocusItem());
+}
+
+} // namespace
 
 QmlPageHost::QmlPageHost(QQmlEngine& engine, QQuickItem& host)
     : m_engine(engine)
@@ -49,6 +62,15 @@ void QmlPageHost::PushPage(const QUrl& source, QObject* viewModel, bool keepsVie
     if (!m_keysWatch && m_host->window() != nullptr) {
         m_keysWatch = QObject::connect(m_host->window(), &QQuickWindow::activeFocusItemChanged, m_host,
                                        [this] { NoteKeys(); });
+    }
+    // Opened by keys from a control of the page it closes or covers (Return on a lesson's card),
+    // the page gives its first control the keys with the focus ring, as Tab would: the keys went
+    // with the page left, and a keyboard user found them on no control of the new one.
+    if (std::exchange(m_keysOnPageLeft, false) && KeyboardUse::lastPressByKeys()) {
+        if (QQuickItem* first = page->nextItemInFocusChain(true);
+            first != nullptr && page->isAncestorOf(first)) {
+            first->forceActiveFocus(Qt::TabFocusReason);
+        }
     }
     NoteKeys();
 }
@@ -141,6 +163,7 @@ void QmlPageHost::PopPage()
             return view.item == page && view.viewModel != nullptr;
         });
     m_pages.pop_back();
+    m_keysOnPageLeft = m_keysOnPageLeft || (page != nullptr && HasTheKeys(*page));
     if (page != nullptr) {
         // Taken out of the window rather than hidden: a hidden page turned visible again item by
         // item as its deletion took each subtree off its parent, and every item's visibility
@@ -173,6 +196,7 @@ void QmlPageHost::SetPageActive(int index, bool active)
     if (page == nullptr) {
         return;
     }
+    m_keysOnPageLeft = !active && HasTheKeys(*page);
     page->setEnabled(active);
     page->setVisible(active);
     // Shown again, the page gives the keys back to its control that had them, as the dialog layer

@@ -60,6 +60,8 @@ private:
     std::vector<ShownPage> m_pages;
     std::vector<KeptView> m_kept;
     QMetaObject::Connection m_keysWatch;
+    // Whether a control of the page last closed or covered had the keys, for the next page shown.
+    bool m_keysOnPageLeft = false;
 };
 
 } // namespace vellora

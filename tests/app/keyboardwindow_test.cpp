@@ -9,10 +9,13 @@
 #include "ui/Converters/converters.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
+#include "viewmodels/home/agendaviewmodel.h"
 
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 using namespace Qt::StringLiterals;
@@ -88,18 +91,82 @@ protected:
         return nullptr;
     }
 
-    // Tabs once round from the control with the keys and gives the controls met, in their order;
-    // the keys never leave the root on the way (a dialog's page waits under it).
-    QList<QQuickItem*> TabRound(const QList<QQuickItem*>& controls, QQuickItem* root)
+    // A control as Tab meets it, told apart also once a list has freed its row: a row's control by
+    // its list, the row's number and its place among the row's controls, any other control by its
+    // address (compared, never followed). Its name and boxes are taken while it is there: in the
+    // window, and in its list's content, where it keeps its place while the list scrolls.
+    struct Met
     {
-        QList<QQuickItem*> met;
-        QQuickItem* first = Focused();
+        const void* control = nullptr;
+        const QQuickItem* list = nullptr;
+        int row = -1;
+        qsizetype place = -1;
+        QString name;
+        QRectF inWindow;
+        QRectF inList;
+
+        bool operator==(const Met& other) const
+        {
+            return list != nullptr ? list == other.list && row == other.row && place == other.place
+                                   : control == other.control;
+        }
+    };
+    Met MetOf(QQuickItem* control)
+    {
+        Met met{control, nullptr, -1, -1, Describe(control), control->mapRectToScene(control->boundingRect()),
+                {}};
+        for (QQuickItem* row = control; row != nullptr && row->parentItem() != nullptr;
+             row = row->parentItem()) {
+            QQuickItem* view = row->parentItem()->parentItem();
+            if (view != nullptr && view->inherits("QQuickItemView") &&
+                view->property("contentItem").value<QQuickItem*>() == row->parentItem() &&
+                row->property("index").isValid()) {
+                met.list = view;
+                met.row = row->property("index").toInt();
+                met.place = Controls(row).indexOf(control);
+                met.inList = control->mapRectToItem(row->parentItem(), control->boundingRect());
+                break;
+            }
+        }
+        return met;
+    }
+    QList<Met> MetOf(const QList<QQuickItem*>& controls)
+    {
+        QList<Met> met;
+        for (QQuickItem* control : controls) {
+            met << MetOf(control);
+        }
+        return met;
+    }
+    // The control below the root that holds the item (a spin box's text, a combo's field): the
+    // outermost control around it, as Controls() lists them.
+    QQuickItem* ControlAround(QQuickItem* item, QQuickItem* root)
+    {
+        QQuickItem* control = nullptr;
+        for (QQuickItem* around = item; around != nullptr && around != root; around = around->parentItem()) {
+            if (IsControl(around)) {
+                control = around;
+            }
+        }
+        return control;
+    }
+
+    // Tabs once round from the control with the keys and gives the controls met, in their order,
+    // of those listed; the keys never leave the root on the way (a dialog's page waits under it).
+    // Each control met is looked up again from the item with the keys, as a list frees the rows it
+    // scrolls out of view.
+    QList<Met> TabRound(const QList<Met>& controls, QQuickItem* root)
+    {
+        QList<Met> met;
+        const QPointer<QQuickItem> first = Focused();
         for (int step = 0; step < 3 * controls.size() + 10; ++step) {
             EXPECT_TRUE(Focused() != nullptr && root->isAncestorOf(Focused()))
                 << "Tab leaves for " << Describe(Focused()).toStdString();
-            if (QQuickItem* control = ControlOf(Focused(), controls);
-                control != nullptr && (met.isEmpty() || met.last() != control)) {
-                met << control;
+            if (QQuickItem* control = ControlAround(Focused(), root); control != nullptr) {
+                const Met now = MetOf(control);
+                if (controls.contains(now) && (met.isEmpty() || !(met.last() == now))) {
+                    met << now;
+                }
             }
             ExpectInView(Focused());
             Key(Qt::Key_Tab);
@@ -139,14 +206,13 @@ protected:
     }
 
     // Every control is met once, in the tree's order (begun wherever the keys were).
-    void ExpectEveryControlInOrder(const QList<QQuickItem*>& controls, const QList<QQuickItem*>& met,
-                                   const char* where)
+    void ExpectEveryControlInOrder(const QList<Met>& controls, const QList<Met>& met, const char* where)
     {
         ASSERT_FALSE(controls.isEmpty()) << where;
         QStringList missing;
-        for (QQuickItem* control : controls) {
+        for (const Met& control : controls) {
             if (!met.contains(control)) {
-                missing << Describe(control);
+                missing << control.name;
             }
         }
         EXPECT_TRUE(missing.isEmpty())
@@ -155,28 +221,37 @@ protected:
             return;
         }
         const qsizetype start = controls.indexOf(met.first());
-        QList<QQuickItem*> expected = controls.mid(start) + controls.mid(0, start);
-        EXPECT_EQ(met, expected) << where << ": Tab goes round out of order";
+        const QList<Met> expected = controls.mid(start) + controls.mid(0, start);
+        QStringList metNames;
+        QStringList expectedNames;
+        for (qsizetype i = 0; i < std::max(met.size(), expected.size()); ++i) {
+            metNames << (i < met.size() ? met[i].name : QString());
+            expectedNames << (i < expected.size() ? expected[i].name : QString());
+        }
+        EXPECT_TRUE(met == expected) << where << ": Tab goes round out of order: "
+                                     << metNames.join(u", "_s).toStdString() << " instead of "
+                                     << expectedNames.join(u", "_s).toStdString();
     }
 
     // In a dialog the next control lies below the one before, or right of it in the same row,
-    // from its first control on.
-    static void ExpectReadingOrder(const QList<QQuickItem*>& controls, QList<QQuickItem*> met,
-                                   const char* where)
+    // from its first control on; two of a list's rows as they lie in the list's content, where a
+    // row keeps its place while Tab scrolls the list.
+    static void ExpectReadingOrder(const QList<Met>& controls, QList<Met> met, const char* where)
     {
-        const qsizetype first = met.indexOf(controls.value(0));
+        const qsizetype first = controls.isEmpty() ? -1 : met.indexOf(controls.first());
         if (first > 0) {
             met = met.mid(first) + met.mid(0, first);
         }
         for (qsizetype i = 1; i < met.size(); ++i) {
-            const QRectF before = met[i - 1]->mapRectToScene(met[i - 1]->boundingRect());
-            const QRectF after = met[i]->mapRectToScene(met[i]->boundingRect());
+            const bool inOneList = met[i - 1].list != nullptr && met[i - 1].list == met[i].list;
+            const QRectF before = inOneList ? met[i - 1].inList : met[i - 1].inWindow;
+            const QRectF after = inOneList ? met[i].inList : met[i].inWindow;
             const bool below = after.top() >= before.center().y();
             const bool rightInRow =
                 std::abs(after.center().y() - before.center().y()) < before.height() / 2 &&
                 after.left() >= before.center().x();
-            EXPECT_TRUE(below || rightInRow) << where << ": " << Describe(met[i]).toStdString() << " follows "
-                                             << Describe(met[i - 1]).toStdString();
+            EXPECT_TRUE(below || rightInRow)
+                << where << ": " << met[i].name.toStdString() << " follows " << met[i - 1].name.toStdString();
         }
     }
 
@@ -263,7 +338,7 @@ TEST_F(KeyboardWindow, TabGoesRoundEveryControlOfHomeAndTheLessonPage)
 {
     StartUp({1280, 800});
     QQuickItem* root = window->Window()->contentItem();
-    const QList<QQuickItem*> home = Controls(root);
+    const QList<Met> home = MetOf(Controls(root));
     Key(Qt::Key_Tab);
     ExpectEveryControlInOrder(home, TabRound(home, root), "Home");
 
@@ -281,7 +356,7 @@ TEST_F(KeyboardWindow, TabGoesRoundEveryControlOfHomeAndTheLessonPage)
     ASSERT_TRUE(WaitForPage(u"Views.LessonView"_s));
     ASSERT_NE(WaitForNamed(u"AttendancesList"_s), nullptr);
     Settle();
-    const QList<QQuickItem*> page = Controls(root);
+    const QList<Met> page = MetOf(Controls(root));
     Key(Qt::Key_Tab);
     ExpectEveryControlInOrder(page, TabRound(page, root), "the lesson page");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
@@ -306,9 +381,10 @@ TEST_F(KeyboardWindow, AddsACourseByKeyboardAlone)
 
     // Tab goes round the dialog's controls only, top to bottom, and Shift+Tab goes back.
     const QList<QQuickItem*> controls = Controls(dialogItem);
-    const QList<QQuickItem*> met = TabRound(controls, dialogItem);
-    ExpectEveryControlInOrder(controls, met, "Add course");
-    ExpectReadingOrder(controls, met, "Add course");
+    const QList<Met> listed = MetOf(controls);
+    const QList<Met> met = TabRound(listed, dialogItem);
+    ExpectEveryControlInOrder(listed, met, "Add course");
+    ExpectReadingOrder(listed, met, "Add course");
     EXPECT_EQ(Focused()->objectName().toStdString(), "CourseTitleField");
     Key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(ControlOf(Focused(), controls), controls.last()) << Describe(Focused()).toStdString();
@@ -350,8 +426,8 @@ TEST_F(KeyboardWindow, TabGoesRoundTheGradeEntryDialog)
     ASSERT_TRUE(WaitForDialogs(1));
     QQuickItem* dialogItem = TopDialogItem();
     ASSERT_NE(dialogItem, nullptr);
-    const QList<QQuickItem*> controls = Controls(dialogItem);
-    const QList<QQuickItem*> met = TabRound(controls, dialogItem);
+    const QList<Met> controls = MetOf(Controls(dialogItem));
+    const QList<Met> met = TabRound(controls, dialogItem);
     ExpectEveryControlInOrder(controls, met, "Grade now");
     ExpectReadingOrder(controls, met, "Grade now");
     Key(Qt::Key_Escape);
@@ -788,22 +864,216 @@ TEST_F(KeyboardWindow, AnAppointmentAddedByKeysIsTabbedInItsPlaceInTheAgenda)
         << "the agenda shows no new row";
     Settle();
     QQuickItem* root = window->Window()->contentItem();
-    const QList<QQuickItem*> home = Controls(root);
+    const QList<Met> home = MetOf(Controls(root));
+    const auto inAgenda = [agenda](const QList<Met>& controls) {
+        QList<Met> rows;
+        std::copy_if(controls.cbegin(), controls.cend(), std::back_inserter(rows),
+                     [agenda](const Met& control) { return control.list == agenda; });
+        return rows;
+    };
+    const QList<Met> shown = inAgenda(home);
     add->forceActiveFocus(Qt::TabFocusReason);
-    QList<QQuickItem*> rows;
-    for (QQuickItem* control : TabRound(home, root)) {
-        if (agenda->isAncestorOf(control)) {
-            rows << control;
-        }
-    }
-    QList<QQuickItem*> shown;
-    for (QQuickItem* control : home) {
-        if (agenda->isAncestorOf(control)) {
-            shown << control;
-        }
-    }
+    const QList<Met> rows = inAgenda(TabRound(home, root));
     EXPECT_EQ(rows.size(), shown.size()) << "Tab misses rows of the agenda";
+    EXPECT_TRUE(rows == shown) << "Tab meets the agenda's rows out of their order";
     ExpectReadingOrder(rows, rows, "the agenda");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The agenda makes the rows in its view only: Tab goes on from the last row made to the next one,
+// scrolled into view, down to the list's last row, and Shift+Tab back up to its first. The row with
+// the keys stays while the list scrolls it out of view, and Tab goes on from it to the next row.
+TEST_F(KeyboardWindow, TabReachesTheAgendasRowsBelowItsViewAndBack)
+{
+    StartUp({1024, 768});
+    // More appointments tomorrow than the agenda shows at once.
+    const DateTime tomorrow = DateTime::Today().AddDays(1);
+    for (int number = 1; number <= 24; ++number) {
+        Data().InsertAppointmentRule(u"Meeting %1"_s.arg(number, 2, 10, QChar(u'0')), std::nullopt,
+                                     std::nullopt, tomorrow, tomorrow, TimeSpan(), TimeSpan(),
+                                     AppointmentRuleRepetitionEnum::Once, false, true);
+    }
+    Main().Agenda()->load();
+    QQuickItem* agenda = WaitForNamed(u"AgendaList"_s);
+    ASSERT_NE(agenda, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agenda->property("count").toInt() >= 26; }, 5000));
+    Settle();
+    const int count = agenda->property("count").toInt();
+    QQuickItem* content = agenda->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(content, nullptr);
+    const auto rowOf = [&](QQuickItem* item) {
+        for (QQuickItem* around = item; around != nullptr; around = around->parentItem()) {
+            if (around->parentItem() == content) {
+                return around->property("index").toInt();
+            }
+        }
+        return -1;
+    };
+    QQuickItem* lastMade = nullptr;
+    for (QQuickItem* row : content->childItems()) {
+        if (row->isVisible() && (lastMade == nullptr || rowOf(row) > rowOf(lastMade))) {
+            lastMade = row;
+        }
+    }
+    ASSERT_NE(lastMade, nullptr);
+    ASSERT_LT(rowOf(lastMade), count - 1) << "the agenda shows all its rows at once";
+    QQuickItem* first = nullptr;
+    QMetaObject::invokeMethod(agenda, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 1));
+    ASSERT_NE(first, nullptr);
+    const QList<QQuickItem*> firstStops = Controls(first);
+    ASSERT_FALSE(firstStops.isEmpty());
+    // The next row with controls after the first (a day's header has none).
+    int second = 2;
+    for (QQuickItem* row = nullptr; second < count; ++second) {
+        QMetaObject::invokeMethod(agenda, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, second));
+        ASSERT_NE(row, nullptr);
+        if (!Controls(row).isEmpty()) {
+            break;
+        }
+    }
+    firstStops.first()->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(HasTheKeys(first));
+
+    int reached = 1;
+    for (int step = 0; step < 6 * count && rowOf(Focused()) >= reached; ++step) {
+        reached = rowOf(Focused());
+        ExpectInView(Focused());
+        Key(Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, count - 1) << "Tab leaves the agenda for " << Describe(Focused()).toStdString();
+
+    // Back up from the last row.
+    QQuickItem* last = nullptr;
+    QMetaObject::invokeMethod(agenda, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, last), Q_ARG(int, count - 1));
+    ASSERT_NE(last, nullptr);
+    const QList<QQuickItem*> lastStops = Controls(last);
+    ASSERT_FALSE(lastStops.isEmpty());
+    lastStops.last()->forceActiveFocus(Qt::TabFocusReason);
+    reached = count - 1;
+    for (int step = 0;
+         step < 6 * count && Focused() != nullptr && rowOf(Focused()) >= 0 && rowOf(Focused()) <= reached;
+         ++step) {
+        reached = rowOf(Focused());
+        ExpectInView(Focused());
+        Key(Qt::Key_Tab, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(reached, 1) << "Shift+Tab leaves the agenda for " << Describe(Focused()).toStdString();
+
+    // The row with the keys is kept while the list shows its other end.
+    QMetaObject::invokeMethod(agenda, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 1));
+    ASSERT_NE(first, nullptr);
+    Controls(first).first()->forceActiveFocus(Qt::TabFocusReason);
+    const QPointer<QQuickItem> keys = Focused();
+    QMetaObject::invokeMethod(agenda, "positionViewAtEnd");
+    Settle();
+    ASSERT_FALSE(keys.isNull()) << "the row with the keys was freed";
+    EXPECT_TRUE(keys->hasActiveFocus());
+    // and Tab goes on from it to the row after it, scrolled back into view.
+    for (int step = 0; step < 6 && rowOf(Focused()) == 1; ++step) {
+        Key(Qt::Key_Tab);
+    }
+    EXPECT_EQ(rowOf(Focused()), second)
+        << "Tab goes from the kept row to " << Describe(Focused()).toStdString();
+    ExpectInView(Focused());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A lesson opened by Return on its agenda card gives the lesson page's first control the keys, with
+// the ring, as a Tab would: the keys went with the home page the lesson replaced. Each tab of the
+// page chosen by Space then keeps the keys with its ring.
+TEST_F(KeyboardWindow, ALessonOpenedByKeysAndItsTabsChosenBySpaceShowWhereTheKeysAre)
+{
+    StartMidWeek();
+    StartUp({1024, 768});
+    QQuickItem* agenda = WaitForNamed(u"AgendaList"_s);
+    ASSERT_NE(agenda, nullptr);
+    // The card of the first lesson of a course (it has the grades button).
+    QQuickItem* grades = WaitFor([&](QQuickItem* item) {
+        return agenda->isAncestorOf(item) && item->objectName() == u"GradesButton"_s;
+    });
+    ASSERT_NE(grades, nullptr) << "the agenda shows no lesson";
+    QQuickItem* card = nullptr;
+    for (QQuickItem* around = grades; around != nullptr && card == nullptr; around = around->parentItem()) {
+        card = FindIf(
+            [](QQuickItem* item) {
+                return QString::fromLatin1(item->metaObject()->className()).startsWith(u"CardTabStop"_s);
+            },
+            around);
+    }
+    ASSERT_NE(card, nullptr);
+    card->forceActiveFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForPage(u"Views.LessonView"_s));
+    QQuickItem* tabs = WaitForNamed(u"LessonTabControl"_s);
+    ASSERT_NE(tabs, nullptr);
+    Settle();
+    QQuickItem* host = Named(u"NavigationHost"_s);
+    ASSERT_NE(host, nullptr);
+    QQuickItem* page = nullptr;
+    for (QQuickItem* around = tabs; around != nullptr && around != host; around = around->parentItem()) {
+        page = around;
+    }
+    ASSERT_NE(page, nullptr);
+    const QList<QQuickItem*> controls = Controls(page);
+    ASSERT_FALSE(controls.isEmpty());
+    EXPECT_TRUE(HasTheKeys(controls.first())) << "the keys are on " << Describe(Focused()).toStdString();
+    EXPECT_TRUE(controls.first()->property("visualFocus").toBool()) << "the first control shows no ring";
+
+    for (const QString& name :
+         {u"GradingTab"_s, u"LessonPlanningTab"_s, u"PreparationsTab"_s, u"AttendanceTab"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        QQuickItem* tab = Named(name, tabs);
+        ASSERT_NE(tab, nullptr);
+        if (!tab->isEnabled()) {
+            continue;
+        }
+        ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == tab; }));
+        Key(Qt::Key_Space);
+        Settle();
+        EXPECT_TRUE(tab->property("checked").toBool()) << "Space chose no tab";
+        EXPECT_TRUE(HasTheKeys(tab)) << "the keys are on " << Describe(Focused()).toStdString();
+        EXPECT_TRUE(tab->property("visualFocus").toBool()) << "the tab shows no ring";
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A drop-down box with no entry chosen, opened by Space, starts on its first entry as a menu does;
+// the entry is highlighted, not chosen, and Escape leaves the box as it was. The list highlighted no
+// entry, and Return picked none. The add-student dialog opened from home has no course chosen.
+TEST_F(KeyboardWindow, ADropDownWithNoEntryChosenOpenedByKeysStartsOnItsFirstEntry)
+{
+    StartUp({1024, 768});
+    ASSERT_TRUE(Main().AddStudentCommand()->canExecute());
+    Main().AddStudentCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* dialogItem = TopDialogItem();
+    ASSERT_NE(dialogItem, nullptr);
+    QQuickItem* box = WaitForNamed(u"courseBox"_s, dialogItem);
+    ASSERT_NE(box, nullptr);
+    Settle();
+    ASSERT_EQ(box->property("currentIndex").toInt(), -1);
+    ASSERT_GT(box->property("count").toInt(), 0);
+    QObject* list = box->property("popup").value<QObject*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == box; }));
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 2000));
+    Settle();
+    EXPECT_EQ(box->property("highlightedIndex").toInt(), 0) << "the open list highlights no entry";
+    EXPECT_EQ(box->property("currentIndex").toInt(), -1) << "opening the list chose an entry";
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000));
+    EXPECT_EQ(box->property("currentIndex").toInt(), -1) << "Escape chose an entry";
+    EXPECT_TRUE(HasTheKeys(box));
+    // Opened again, Return picks the first entry.
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 2000));
+    Settle();
+    Key(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(box->property("currentIndex").toInt(), 0) << "Return picked no entry";
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(WaitForDialogs(0));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -15,6 +15,11 @@ namespace vellora {
 // `TabOrder.row: index`; the rows of one parent are then restacked by that number each time one of
 // them is made, moves to another parent or changes its number. A negative number (a row being
 // removed) takes no part.
+//
+// A list view makes the rows near its view only (none ahead with `cacheBuffer: 0`) and frees those
+// scrolled away. Tab (or Shift+Tab) that leaves a row of a list view goes on to the next (or
+// previous) row that has a stop of the keys, scrolled into view, down to the list's last (or up to
+// its first) row; and the row with the keys is kept while the teacher scrolls away from it.
 class TabOrder : public QObject
 {
     Q_OBJECT

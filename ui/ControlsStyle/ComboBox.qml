@@ -85,6 +85,14 @@ Basic.ComboBox {
         leftMargin: Theme.spacing
         rightMargin: Theme.spacing
 
+        // Opened by keys on a box with no entry chosen yet, the list starts on its first entry, as
+        // a menu does: no entry was highlighted, and Return picked none before an arrow key. The
+        // entry is only highlighted; the box's value changes when one is picked.
+        onOpened: {
+            if (control.highlightedIndex < 0 && control.count > 0 && KeyboardUse.lastPressByKeys())
+                control.incrementCurrentIndex()
+        }
+
         contentItem: ListView {
             clip: true
             implicitHeight: contentHeight
