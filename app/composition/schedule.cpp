@@ -24,6 +24,9 @@
 #include "viewmodels/settings/optionssettingsviewmodel.h"
 
 #include <QLocale>
+#include <QPointer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -141,14 +144,20 @@ void ComposeSchedule(Feature& feature)
     feature.Transient<HolidayViewModel>(
         [](ServiceProvider&) { return std::make_unique<HolidayViewModel>(); });
 
-    // A page of the schedule shows a week of its own over the program's one schedule, which offers
-    // the holidays once when its page is first built.
-    feature.Page(
-        {u"Views.ScheduleView"_s, u"Views/Schedule/SchedulePage.qml"_s, [](ServiceProvider& s) -> QObject* {
-             ScheduleViewModel& schedule = s.GetRequiredService<ScheduleViewModel>();
-             schedule.CheckForHolidays();
-             return new ScheduleWeekModel(schedule);
-         }});
+    // The schedule page shows one week over the program's one schedule, which offers the holidays
+    // when the page opens. The week lives with the schedule and its view is kept between visits:
+    // building the page and the controls of a week's hundred items and more anew held the window
+    // for longer than the goal at every visit; a kept view only shows the week read again.
+    feature.Page({u"Views.ScheduleView"_s, u"Views/Schedule/SchedulePage.qml"_s,
+                  [week = std::make_shared<QPointer<ScheduleWeekModel>>()](ServiceProvider& s) -> QObject* {
+                      ScheduleViewModel& schedule = s.GetRequiredService<ScheduleViewModel>();
+                      schedule.CheckForHolidays();
+                      if (*week == nullptr) {
+                          *week = new ScheduleWeekModel(schedule, &schedule);
+                      }
+                      return week->data();
+                  },
+                  false, true});
 
     feature.Dialog({ScheduleTemplates::AddLesson, u"Views/Schedule/AddLessonControl.qml"_s});
     feature.Dialog({ScheduleTemplates::AddAppointment, u"Views/Schedule/AddAppointmentControl.qml"_s});

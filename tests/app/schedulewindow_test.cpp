@@ -345,6 +345,62 @@ TEST_F(ScheduleWindow, ATurnedWeekLooksAsTheSameWeekOpenedAfresh)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The schedule page comes back from another page as a new one opens: nothing selected and the
+// working day in sight, showing an appointment stored meanwhile, though the view is the one built at
+// its first visit, kept out of the window while the other page showed.
+TEST_F(ScheduleWindow, ThePageComesBackAsANewOneWithWhatChangedMeanwhile)
+{
+    StartUp({1400, 900});
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    auto* week = qobject_cast<ScheduleWeekModel*>(Navigation().CurrentViewModel());
+    ASSERT_NE(week, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([week] { return !week->Items().isEmpty(); }, 5000));
+    Settle();
+    const QPointer<QQuickItem> calendar = Named(u"WeekCalendar"_s);
+    QQuickItem* const scrolled = Named(u"MainScrollViewer"_s);
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_NE(scrolled, nullptr);
+    const qreal freshY = scrolled->property("contentY").toReal();
+    calendar->setProperty("selectedIndex", 0);
+    scrolled->setProperty("contentY", freshY + 200);
+    Settle();
+    ASSERT_EQ(calendar->property("selectedIndex").toInt(), 0);
+    ASSERT_NE(scrolled->property("contentY").toReal(), freshY);
+
+    test::WaitFor(Navigation().NavigateTo(u"Views.HomeView"_s));
+    Settle();
+    EXPECT_EQ(Named(u"WeekCalendar"_s), nullptr);
+    // Stored past the program's messages: only reading the week again shows it.
+    const DateTime tomorrow = DateTime::Today().AddDays(1);
+    const AppointmentRule meeting = Data().InsertAppointmentRule(
+        u"Staff meeting"_s, std::nullopt, std::nullopt, tomorrow, tomorrow, TimeSpan(14, 0, 0),
+        TimeSpan(15, 0, 0), AppointmentRuleRepetitionEnum::Once, false, false);
+
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    EXPECT_EQ(Navigation().CurrentViewModel(), week);
+    const auto weekShowsIt = [&] {
+        for (QObject* item : week->Items()) {
+            const auto* shown = qobject_cast<AppointmentViewModel*>(item);
+            if (shown != nullptr && shown->Appointment().appointmentruleFK == meeting.id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(weekShowsIt, 5000));
+    Settle();
+    ASSERT_FALSE(calendar.isNull());
+    EXPECT_EQ(Named(u"WeekCalendar"_s), calendar.data());
+    EXPECT_EQ(calendar->property("selectedIndex").toInt(), -1);
+    EXPECT_EQ(scrolled->property("contentY").toReal(), freshY);
+    EXPECT_NE(FindIf([&](QQuickItem* item) {
+                  const auto* shown = qvariant_cast<AppointmentViewModel*>(item->property("appointment"));
+                  return shown != nullptr && shown->Appointment().appointmentruleFK == meeting.id;
+              }),
+              nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A cancelled all-day appointment says so below its struck-out title, as a timed one does: its row
 // grows to hold the reason, which was cut in half at the height of one line.
 TEST_F(ScheduleWindow, ACancelledAllDayAppointmentShowsItsReasonWhole)

@@ -69,6 +69,7 @@ void ScheduleWeekModel::StartReload()
 QCoro::Task<void> ScheduleWeekModel::Init(QVariant)
 {
     StartReload();
+    Q_EMIT opened();
     co_return;
 }
 

@@ -24,6 +24,8 @@ class ScheduleViewModel;
 // their timed items and, per day, their all-day items (birthdays first, an appointment over several
 // days once on each of its days). Reloads when the date or mode changes or the schedule asks, and
 // when its page is in front again: the page above it (a lesson) may have changed what it shows.
+// One week serves every visit of the schedule page, whose view is kept between visits: each visit
+// reads the week again and announces `opened`, for the kept view to stand as a new one opens.
 class ScheduleWeekModel : public QObject, public INavigationViewModel, public IPage
 {
     Q_OBJECT
@@ -45,8 +47,8 @@ public:
     QString Initials() const override { return NavigationOfSchedule().Initials(); }
     bool CanNavigateLateral() const override { return NavigationOfSchedule().CanNavigateLateral(); }
 
-    // Begins reading the shown week on a worker as navigation builds the page, and returns at
-    // once: the read overlaps the page's making, and the items come in a step after it.
+    // Begins reading the shown week on a worker as navigation builds or shows the page, and returns
+    // at once: the read overlaps the page's making, and the items come in a step after it.
     QCoro::Task<void> Init(QVariant) override;
     QCoro::Task<void> Reinit() override;
 
@@ -68,6 +70,9 @@ public:
 Q_SIGNALS:
     void itemsChanged();
     void weekChanged();
+    // The page opened (not come back to from a page over it): a view kept from an earlier visit
+    // goes back to its start, nothing selected and the working day in sight.
+    void opened();
 
 private:
     const INavigationViewModel& NavigationOfSchedule() const;

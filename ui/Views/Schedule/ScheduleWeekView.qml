@@ -37,6 +37,16 @@ Item {
             button.clicked();
     }
 
+    // The view is kept between visits of the page: each visit begins as a new page's, with
+    // nothing selected and the working day in sight.
+    Connections {
+        target: root.week
+        function onOpened() {
+            weekCalendar.selectedIndex = -1;
+            weekCalendar.updateScrollArea(true);
+        }
+    }
+
     CalendarControl {
         id: weekCalendar
         objectName: "WeekCalendar"
