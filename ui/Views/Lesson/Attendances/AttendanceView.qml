@@ -1,12 +1,19 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Vellora.UI
 
 // One student's attendance in the list: the avatar on the card's left edge, the name, the reusable
 // remarks shown in attendance, and the buttons for status, homework, material and remarks. When
 // the card is wide enough, name, remarks and buttons share one line. A tap on the card (not on a
 // button) opens the student.
-Item {
+//
+// The card is a control of its own, drawing nothing as one: each of its eight buttons takes its
+// hover and locale from the nearest control above it, and asks every item on the way by name.
+// Below a plain item that way led through the list and the page up to the window, about twenty
+// items a button, each time a button was placed or entered the window; those asks were a sixth
+// of making the lesson page.
+T.Control {
     id: card
 
     required property EditAttendanceViewModel row
