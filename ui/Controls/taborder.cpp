@@ -130,9 +130,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The event's type first: the window's own destructor still sends it events, when it is
+        // no longer a Qt Quick window.
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
         auto* window = qobject_cast<QQuickWindow*>(watched);
-        return event->type() == QEvent::KeyPress && window != nullptr &&
-               TabAcrossRows(*window, *static_cast<QKeyEvent*>(event));
+        return window != nullptr && TabAcrossRows(*window, *static_cast<QKeyEvent*>(event));
     }
 };
 
