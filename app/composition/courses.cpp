@@ -64,9 +64,11 @@ std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s)
     return viewModel;
 }
 
-StudentsPerformanceViewModel* MakeStudentsPerformance(ServiceProvider& s, QObject* parent)
+StudentsPerformanceViewModel* MakeStudentsPerformance(ServiceProvider& s, bool besideCourseList,
+                                                      QObject* parent)
 {
-    return new StudentsPerformanceViewModel({GradingServicesOf(s), StudentAvatarServicesOf(s)}, parent);
+    return new StudentsPerformanceViewModel(
+        {GradingServicesOf(s), StudentAvatarServicesOf(s), besideCourseList}, parent);
 }
 
 std::unique_ptr<AddCourseViewModel> MakeAddCourse(ServiceProvider& s)
@@ -87,11 +89,12 @@ void ComposeCourses(Feature& feature)
             StoreReadsOf(s), s.GetRequiredService<IVelloraSettingsService>(), CourseServicesOf(s),
             [&s] { return MakeCourse(s); },
             [&s]() -> std::unique_ptr<IDialogViewModel> { return MakeAddCourse(s); },
-            [&s](QObject* parent) { return MakeStudentsPerformance(s, parent); },
+            // The grid stands beside the list of courses.
+            [&s](QObject* parent) { return MakeStudentsPerformance(s, true, parent); },
             &s.GetRequiredService<OptionsSettingsViewModel>()});
     });
     feature.Transient<StudentsPerformanceViewModel>([](ServiceProvider& s) {
-        return std::unique_ptr<StudentsPerformanceViewModel>(MakeStudentsPerformance(s, nullptr));
+        return std::unique_ptr<StudentsPerformanceViewModel>(MakeStudentsPerformance(s, false, nullptr));
     });
 
     // A new view model for every navigation to a course.

@@ -71,8 +71,10 @@ CourseViewModelServices CourseServicesOf(ServiceProvider& s);
 // student cards), ready to be given its course.
 std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s);
 std::unique_ptr<AddCourseViewModel> MakeAddCourse(ServiceProvider& s);
-// A term's performance grid, not yet given its course.
-StudentsPerformanceViewModel* MakeStudentsPerformance(ServiceProvider& s, QObject* parent);
+// A term's performance grid, not yet given its course; beside the list of courses its grade
+// columns are narrower.
+StudentsPerformanceViewModel* MakeStudentsPerformance(ServiceProvider& s, bool besideCourseList,
+                                                      QObject* parent);
 
 // Grading.
 GradingServices GradingServicesOf(ServiceProvider& s);

@@ -43,7 +43,10 @@ CourseGradingFactories CourseGradingOf(ServiceProvider& s)
     factories.detailGradingTree = [&s] {
         return std::make_unique<CourseDetailGradingTreeViewModel>(GradingServicesOf(s));
     };
-    factories.studentsPerformance = [&s](QObject* parent) { return MakeStudentsPerformance(s, parent); };
+    // The course page's students tab: the grid has the page's width to itself.
+    factories.studentsPerformance = [&s](QObject* parent) {
+        return MakeStudentsPerformance(s, false, parent);
+    };
     return factories;
 }
 

@@ -550,6 +550,35 @@ TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
 
 // A page wider than high lists the courses beside the detail; one at least as high as wide shows
 // the home page's course tiles.
+// The grid beside the list of courses has narrow grade columns also when its table comes back
+// before the courses page is in front, as when the list is read while the program starts.
+TEST_F(CoursesWindow, TheGridBesideTheListHasNarrowGradeColumnsWhicheverPageIsInFront)
+{
+    StartUp(QSize(1280, 800));
+    ASSERT_FALSE(Navigation().IsCurrentPage(u"Views.NewCoursesPage"_s));
+    test::WaitFor(List().LoadItems());
+    ASSERT_GT(ShownRows(), 0);
+    List().select(0);
+    auto* detail = qobject_cast<CourseDetailViewModel*>(List().Detail());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return detail != nullptr && detail->SelectedTerm() != nullptr; }, 5000));
+    StudentsPerformanceViewModel* grid = detail->SelectedTerm()->StudentsPerformance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->IsLoaded() && !grid->Rows().isEmpty(); }, 5000));
+    ASSERT_FALSE(Navigation().IsCurrentPage(u"Views.NewCoursesPage"_s));
+    int gradeColumns = 0;
+    for (qsizetype column = 0; column < grid->HeaderItems().size(); ++column) {
+        if (!grid->HeaderItems().at(column)->Criteria()) {
+            continue;
+        }
+        ++gradeColumns;
+        EXPECT_EQ(grid->HeaderItems().at(column)->Width(), 68) << column;
+        const StudentPerformanceCellViewModel* cell = grid->Rows().front()->CellAt(column - 6);
+        ASSERT_NE(cell, nullptr) << column;
+        EXPECT_EQ(cell->Width(), 68) << column;
+    }
+    EXPECT_GT(gradeColumns, 0);
+}
+
 TEST_F(CoursesWindow, ShowsTheListOnWideWindowsAndTheTilesOnSquareOnes)
 {
     StartUp(QSize(1200, 800));

@@ -92,15 +92,15 @@ bool StudentPerformanceGradeViewModel::IsVisible()
 // ---- StudentPerformanceCellViewModel ------------------------------------------------------------
 
 StudentPerformanceCellViewModel::StudentPerformanceCellViewModel(StudentPerformanceKind kind,
-                                                                 bool onCoursePage, QObject* parent)
+                                                                 bool besideCourseList, QObject* parent)
     : QObject(parent)
     , m_kind(kind)
-    , m_onCoursePage(onCoursePage)
+    , m_besideCourseList(besideCourseList)
 {}
 
 int StudentPerformanceCellViewModel::Width() const
 {
-    return m_onCoursePage && m_kind == StudentPerformanceKind::Grade ? 60 : 50;
+    return m_besideCourseList && m_kind == StudentPerformanceKind::Grade ? 60 : 50;
 }
 
 QString StudentPerformanceCellViewModel::GradeColor() const
@@ -116,8 +116,9 @@ Command* StudentPerformanceCellViewModel::ClickedCommand()
 // ---- StudentPerformanceGradeCellViewModel -------------------------------------------------------
 
 StudentPerformanceGradeCellViewModel::StudentPerformanceGradeCellViewModel(GradingServices services,
-                                                                           bool onCoursePage, QObject* parent)
-    : StudentPerformanceCellViewModel(StudentPerformanceKind::Grade, onCoursePage, parent)
+                                                                           bool besideCourseList,
+                                                                           QObject* parent)
+    : StudentPerformanceCellViewModel(StudentPerformanceKind::Grade, besideCourseList, parent)
     , m_services(services)
 {}
 
@@ -151,7 +152,7 @@ QString StudentPerformanceGradeCellViewModel::DisplayName()
 
 int StudentPerformanceGradeCellViewModel::Width() const
 {
-    return OnCoursePage() ? 68 : 100;
+    return BesideCourseList() ? 68 : 100;
 }
 
 bool StudentPerformanceGradeCellViewModel::IsBold() const

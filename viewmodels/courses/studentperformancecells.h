@@ -105,8 +105,8 @@ class StudentPerformanceCellViewModel : public QObject
     Q_PROPERTY(vellora::Command* clickedCommand READ ClickedCommand CONSTANT)
 
 public:
-    // onCoursePage: the list of courses is the page shown, where the cells are narrower.
-    StudentPerformanceCellViewModel(StudentPerformanceKind kind, bool onCoursePage,
+    // besideCourseList: the grid stands beside the list of courses, where the cells are narrower.
+    StudentPerformanceCellViewModel(StudentPerformanceKind kind, bool besideCourseList,
                                     QObject* parent = nullptr);
 
     StudentPerformanceKind Kind() const { return m_kind; }
@@ -127,11 +127,11 @@ Q_SIGNALS:
 
 protected:
     virtual QCoro::Task<void> Clicked() { co_return; }
-    bool OnCoursePage() const { return m_onCoursePage; }
+    bool BesideCourseList() const { return m_besideCourseList; }
 
 private:
     StudentPerformanceKind m_kind;
-    bool m_onCoursePage = false;
+    bool m_besideCourseList = false;
     QString m_displayName;
     bool m_isVisible = true;
     Command* m_clicked = nullptr;
@@ -145,7 +145,7 @@ class StudentPerformanceGradeCellViewModel : public StudentPerformanceCellViewMo
     Q_OBJECT
 
 public:
-    StudentPerformanceGradeCellViewModel(GradingServices services, bool onCoursePage,
+    StudentPerformanceGradeCellViewModel(GradingServices services, bool besideCourseList,
                                          QObject* parent = nullptr);
 
     // Raises ArgumentError naming "grade" without a grade.

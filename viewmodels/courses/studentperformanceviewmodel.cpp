@@ -40,9 +40,11 @@ StudentPerformanceViewModel::StudentPerformanceViewModel(StoreReads<AttendanceRe
 
 StudentPerformanceViewModel::StudentPerformanceViewModel(GradingServices services, const Course& course,
                                                          StudentPerformanceRowData row,
-                                                         StudentAvatarViewModel* avatar, QObject* parent)
+                                                         StudentAvatarViewModel* avatar,
+                                                         bool besideCourseList, QObject* parent)
     : QObject(parent)
     , m_services(services)
+    , m_besideCourseList(besideCourseList)
     , m_data(services.data)
     , m_course(course)
     , m_record(row.Student)
@@ -234,15 +236,14 @@ void StudentPerformanceViewModel::LoadCells(const QList<StudentPerformanceColumn
     if (!m_services) {
         return;
     }
-    const bool onCoursePage = m_services->navigation.IsCurrentPage(u"Views.NewCoursesPage"_s);
     const QList<StudentPerformanceCellViewModel*> old = std::exchange(m_cells, {});
     const QList<RemarkStatusSumViewModel*> oldSums = std::exchange(m_remarkSums, {});
     m_cells.reserve(columns.size());
     for (const StudentPerformanceColumn& column : columns) {
         if (column.Kind == StudentPerformanceKind::RemarkStatus && column.Status) {
             const int count = m_row.RemarkCounts.value(column.Status->id);
-            auto* cell =
-                new StudentPerformanceCellViewModel(StudentPerformanceKind::RemarkStatus, onCoursePage, this);
+            auto* cell = new StudentPerformanceCellViewModel(StudentPerformanceKind::RemarkStatus,
+                                                             m_besideCourseList, this);
             cell->SetDisplayName(QString::number(count));
             cell->SetIsVisible(count > 0);
             m_cells << cell;
@@ -260,10 +261,10 @@ void StudentPerformanceViewModel::LoadCells(const QList<StudentPerformanceColumn
         if (!column.Criteria) {
             // A column of no known kind still takes its place, so the later cells stay under their
             // headers.
-            m_cells << new StudentPerformanceCellViewModel(column.Kind, onCoursePage, this);
+            m_cells << new StudentPerformanceCellViewModel(column.Kind, m_besideCourseList, this);
             continue;
         }
-        auto* cell = new StudentPerformanceGradeCellViewModel(*m_services, onCoursePage, this);
+        auto* cell = new StudentPerformanceGradeCellViewModel(*m_services, m_besideCourseList, this);
         const auto grade =
             std::find_if(m_grades.begin(), m_grades.end(), [&](StudentPerformanceGradeViewModel* g) {
                 return g->Criteria().id == column.Criteria->id;

@@ -109,9 +109,11 @@ public:
     // A card: takes the student view model over.
     StudentPerformanceViewModel(StoreReads<AttendanceReads> data, const Course& course,
                                 StudentViewModel* student, QObject* parent = nullptr);
-    // A row of the grid: takes the avatar over (which may be none).
+    // A row of the grid: takes the avatar over (which may be none). besideCourseList: the grid
+    // stands beside the list of courses, where the grade cells are narrower.
     StudentPerformanceViewModel(GradingServices services, const Course& course, StudentPerformanceRowData row,
-                                StudentAvatarViewModel* avatar, QObject* parent = nullptr);
+                                StudentAvatarViewModel* avatar, bool besideCourseList,
+                                QObject* parent = nullptr);
 
     StudentViewModel* Student() const { return m_student; }
     const vellora::Student& StudentRecord() const { return m_record; }
@@ -194,6 +196,7 @@ private:
     QCoro::Task<void> RemoveStudentFromCourse();
 
     std::optional<GradingServices> m_services;
+    bool m_besideCourseList = false;
     StoreReads<AttendanceReads> m_data;
     vellora::Course m_course;
     vellora::Student m_record;

@@ -405,8 +405,6 @@ StudentsPerformanceViewModel::BuildHeaders(const QList<StudentPerformanceColumn>
         header->SetIconModifier(QString::fromUtf16(attendance.Modifier));
         headers << header;
     }
-    // Grade cells are narrower on the list of courses, which has the list beside them.
-    const bool onCoursePage = m_services.grading.navigation.IsCurrentPage(u"Views.NewCoursesPage"_s);
     for (const StudentPerformanceColumn& column : columns) {
         auto* header = new StudentPerformanceHeaderViewModel(m_services.grading, column.Kind, this);
         if (column.Status) {
@@ -421,7 +419,7 @@ StudentsPerformanceViewModel::BuildHeaders(const QList<StudentPerformanceColumn>
                     return node.isCategory && node.gradingcriteriaFK == column.Criteria->id;
                 });
             header->SetGrade(m_course, *column.Criteria, hasSubCategories);
-            header->SetWidth(onCoursePage ? 68 : 100);
+            header->SetWidth(m_services.besideCourseList ? 68 : 100);
         }
         headers << header;
     }
@@ -449,7 +447,8 @@ StudentPerformanceViewModel* StudentsPerformanceViewModel::MakeRow(StudentPerfor
         avatar = new StudentAvatarViewModel(m_services.avatars);
         avatar->Init(&data.Student);
     }
-    auto* row = new StudentPerformanceViewModel(m_services.grading, m_course, std::move(data), avatar, this);
+    auto* row = new StudentPerformanceViewModel(m_services.grading, m_course, std::move(data), avatar,
+                                                m_services.besideCourseList, this);
     row->LoadCells(m_columns);
     return row;
 }

@@ -36,6 +36,9 @@ struct StudentsPerformanceServices
     GradingServices grading;
     // The rows' avatars; a row has none without the data service set.
     StudentAvatarServices avatars;
+    // The grid stands beside the list of courses, where its grade columns are narrower. Its owner
+    // knows where it is shown; the page in front may not be that page yet when the table comes back.
+    bool besideCourseList = false;
 };
 
 // The performance grid of one course term: a row per student with the attendance counts, remark

@@ -70,10 +70,10 @@ protected:
         DateTime::SetClock({});
     }
 
-    std::unique_ptr<StudentsPerformanceViewModel> Grid(const Course& of)
+    std::unique_ptr<StudentsPerformanceViewModel> Grid(const Course& of, bool besideCourseList = false)
     {
-        auto grid =
-            std::make_unique<StudentsPerformanceViewModel>(StudentsPerformanceServices{Grading(), {}});
+        auto grid = std::make_unique<StudentsPerformanceViewModel>(
+            StudentsPerformanceServices{Grading(), {}, besideCourseList});
         grid->SetCourse(of);
         Await(grid->LoadStudents(true));
         return grid;
@@ -175,6 +175,41 @@ TEST_F(StudentsPerformanceTest, EachColumnAndItsCellsAreAsWideAsTheColumnsHeader
     }
     EXPECT_EQ(grid->columnWidth(-1), 0);
     EXPECT_EQ(grid->columnWidth(columns), 0);
+}
+
+// The grade columns are narrower where the grid stands beside the list of courses, whichever page
+// is in front when the table comes back: the list's page is made current after its grid reads.
+TEST_F(StudentsPerformanceTest, GradeColumnsTakeTheirWidthFromWhereTheGridStandsNotFromThePageInFront)
+{
+    struct Case
+    {
+        const char* name;
+        bool besideCourseList;
+        QString pageInFront; // none when empty
+        int width;
+    };
+    const Case cases[] = {
+        {"beside the list before any page is in front", true, QString(), 68},
+        {"beside the list while the home page is still in front", true, u"Views.HomePage"_s, 68},
+        {"on the course page while the list of courses is in front", false, u"Views.NewCoursesPage"_s, 100},
+        {"on the course page in front", false, u"Views.CourseView"_s, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages.pages.clear();
+        if (!c.pageInFront.isEmpty()) {
+            pages.pages.emplace_back(c.pageInFront, nullptr);
+        }
+        const auto grid = Grid(course, c.besideCourseList);
+        const int at = static_cast<int>(Titles(*grid).indexOf(u"Tests"_s));
+        ASSERT_GE(at, 6);
+        EXPECT_EQ(grid->HeaderItems().at(at)->Width(), c.width);
+        EXPECT_EQ(grid->columnWidth(at), c.width);
+        ASSERT_EQ(grid->Rows().size(), students.size());
+        for (const StudentPerformanceViewModel* row : grid->Rows()) {
+            EXPECT_EQ(CellOf(*grid, *row, u"Tests"_s)->Width(), c.width) << row->StudentId();
+        }
+    }
 }
 
 TEST_F(StudentsPerformanceTest, GradedItemsShowWithShowAllGradesOnlyOnceSomeoneHasARecord)
@@ -388,7 +423,7 @@ TEST_F(StudentsPerformanceTest, AnOverwrittenCategoryIsBoldInTheCourseColourAndA
     EXPECT_FALSE(item->IsBold());
     EXPECT_EQ(item->GradeColor(), u"#5C5B58"_s);
     EXPECT_EQ(item->BorderThickness(), 2);
-    EXPECT_EQ(item->Width(), 100); // the list of courses is not the page shown
+    EXPECT_EQ(item->Width(), 100); // the grid does not stand beside the list of courses
     EXPECT_TRUE(item->IsInteractive());
     // A student without a grade shows "-" at the category, nothing visible in the tiles.
     const StudentPerformanceViewModel& carl = *RowOf(*grid, students.at(2));
